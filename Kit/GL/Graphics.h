@@ -1,0 +1,83 @@
+#pragma once
+// The graphics side of the kit object: GL context, the 1024x768-style logical framebuffer,
+// batching, textures and targets. HGE_Impl owns one and forwards every Gfx_*, Target_*,
+// Texture_* call and System_Snapshot to it with the same meaning.
+// Called on the main thread only.
+
+#include "Kit/HGE.h"
+#include "Kit/Letterbox.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+// What the graphics side needs of the rest of the kit.
+struct GraphicsServices
+{
+    std::function<void*(const char* name, DWORD* size)> loadResource; // Resource_Load
+    std::function<void(void* data)> freeResource;                     // Resource_Free
+    std::function<void(const std::string& line)> log;                 // one kit log line
+    std::function<void(const std::string& text)> postError;           // kit error text, also logged
+};
+
+struct GraphicsSettings
+{
+    int screenWidth = 800;
+    int screenHeight = 600;
+    bool zbuffer = false;
+    bool textureFilter = true;
+    bool textureClamp = false;
+};
+
+class Graphics
+{
+public:
+    explicit Graphics(GraphicsServices services);
+    ~Graphics();
+    Graphics(const Graphics&) = delete;
+    Graphics& operator=(const Graphics&) = delete;
+
+    // Makes the GL 3.3 context on the window and the logical framebuffer; on failure posts
+    // the error and returns false.
+    bool Initiate(SDL_Window* window, const GraphicsSettings& settings);
+    void Shutdown();
+    bool IsReady() const;
+
+    void SetTextureClamp(bool clamp);
+    void SetTextureFilter(bool filter);
+    void SetZBuffer(bool zbuffer);
+    // The window's drawable size changed: the framebuffer is scaled into it anew.
+    void OnWindowResized();
+    Letterbox GetLetterbox() const;
+
+    bool Gfx_BeginScene(HTARGET target);
+    void Gfx_EndScene();
+    void Gfx_Clear(DWORD color);
+    void Gfx_RenderLine(float x1, float y1, float x2, float y2, DWORD color, float z);
+    void Gfx_RenderTriple(const hgeTriple* triple);
+    void Gfx_RenderQuad(const hgeQuad* quad);
+    hgeVertex* Gfx_StartBatch(int prim_type, HTEXTURE tex, HTEXTURE tex2, int blend, int* max_prim);
+    void Gfx_FinishBatch(int nprim);
+    void Gfx_SetClipping(int x, int y, int w, int h);
+    void Gfx_SetTransform(float x, float y, float dx, float dy, float rot, float hscale, float vscale);
+
+    HTARGET Target_Create(int width, int height, bool zbuffer);
+    void Target_Free(HTARGET target);
+    HTEXTURE Target_GetTexture(HTARGET target);
+
+    HTEXTURE Texture_Create(int width, int height);
+    HTEXTURE Texture_Load(const char* filename, DWORD size, bool bMipmap);
+    void Texture_Free(HTEXTURE tex);
+    int Texture_GetWidth(HTEXTURE tex, bool bOriginal);
+    int Texture_GetHeight(HTEXTURE tex, bool bOriginal);
+    DWORD* Texture_Lock(HTEXTURE tex, bool bReadOnly, int left, int top, int width, int height);
+    void Texture_Unlock(HTEXTURE tex);
+
+    // Saves the finished frame as a BMP file.
+    void System_Snapshot(const char* filename);
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+    GraphicsServices m_services;
+};
