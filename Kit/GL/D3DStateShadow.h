@@ -7,8 +7,7 @@
 
 #include "Kit/HGE.h"
 
-namespace D3D
-{
+namespace D3D {
 // D3DBLEND
 enum Blend
 {

@@ -3,8 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
-namespace
-{
+namespace {
 constexpr size_t kHeaderEnd = 128; // "DDS " + 124-byte header
 constexpr uint32_t kPfAlphaPixels = 0x1;
 constexpr uint32_t kPfAlpha = 0x2;
@@ -48,8 +47,7 @@ DWORD Expand565(uint16_t c)
 DWORD Mix(DWORD a, DWORD b, int wa, int wb, int div)
 {
     DWORD out = 0xFF000000u;
-    for (int shift = 0; shift < 24; shift += 8)
-    {
+    for (int shift = 0; shift < 24; shift += 8) {
         int ca = (a >> shift) & 0xFF, cb = (b >> shift) & 0xFF;
         out |= DWORD((ca * wa + cb * wb) / div) << shift;
     }
@@ -63,13 +61,10 @@ void DecodeColourBlock(const uint8_t* p, bool fourColour, DWORD out[16])
     DWORD pal[4];
     pal[0] = Expand565(c0);
     pal[1] = Expand565(c1);
-    if (fourColour || c0 > c1)
-    {
+    if (fourColour || c0 > c1) {
         pal[2] = Mix(pal[0], pal[1], 2, 1, 3);
         pal[3] = Mix(pal[0], pal[1], 1, 2, 3);
-    }
-    else
-    {
+    } else {
         pal[2] = Mix(pal[0], pal[1], 1, 1, 2);
         pal[3] = 0; // transparent black
     }
@@ -85,8 +80,7 @@ void DecodeDxt5Alpha(const uint8_t* p, BYTE alpha[16])
     if (a0 > a1)
         for (int i = 1; i < 7; ++i)
             pal[i + 1] = ((7 - i) * a0 + i * a1) / 7;
-    else
-    {
+    else {
         for (int i = 1; i < 5; ++i)
             pal[i + 1] = ((5 - i) * a0 + i * a1) / 5;
         pal[6] = 0;
@@ -110,22 +104,19 @@ int DecodeBlocks(const uint8_t* data, size_t size, int w, int h, int format, Dec
     out->pixels.assign(size_t(w) * h, 0);
     const uint8_t* p = data + kHeaderEnd;
     for (size_t by = 0; by < blocksY; ++by)
-        for (size_t bx = 0; bx < blocksX; ++bx, p += blockBytes)
-        {
+        for (size_t bx = 0; bx < blocksX; ++bx, p += blockBytes) {
             DWORD colour[16];
             BYTE alpha[16];
             bool hasAlpha = format != 1;
             if (format == 3)
-                for (int i = 0; i < 16; ++i)
-                {
+                for (int i = 0; i < 16; ++i) {
                     int nibble = (p[i / 2] >> (4 * (i & 1))) & 15;
                     alpha[i] = BYTE(nibble * 17);
                 }
             else if (format == 5)
                 DecodeDxt5Alpha(p, alpha);
             DecodeColourBlock(hasAlpha ? p + 8 : p, hasAlpha, colour);
-            for (int i = 0; i < 16; ++i)
-            {
+            for (int i = 0; i < 16; ++i) {
                 size_t x = bx * 4 + i % 4, y = by * 4 + i / 4;
                 if (x >= size_t(w) || y >= size_t(h))
                     continue;
@@ -167,8 +158,7 @@ int DecodeMasked(const uint8_t* data, size_t size, int w, int h, DecodedImage* o
     out->height = h;
     out->pixels.resize(size_t(w) * h);
     const uint8_t* p = data + kHeaderEnd;
-    for (size_t i = 0; i < out->pixels.size(); ++i, p += bytes)
-    {
+    for (size_t i = 0; i < out->pixels.size(); ++i, p += bytes) {
         uint32_t texel = 0;
         for (size_t b = 0; b < bytes; ++b)
             texel |= uint32_t(p[b]) << (8 * b);
@@ -189,8 +179,7 @@ int DdsDecoder::Decode(const void* data, size_t size, DecodedImage* out)
     if (!ReadSize(p, size, &w, &h))
         return ImageDecoder::kInvalidData;
     uint32_t flags = Read32(p + 80);
-    if (flags & kPfFourCC)
-    {
+    if (flags & kPfFourCC) {
         uint32_t code = Read32(p + 84);
         if (code == FourCC("DXT1"))
             return DecodeBlocks(p, size, w, h, 1, out);

@@ -7,8 +7,7 @@
 #include <thread>
 #include <unordered_map>
 
-namespace
-{
+namespace {
 constexpr int kMaxVertices = 4000;
 constexpr int kMaxQuads = 1000;
 
@@ -72,19 +71,29 @@ void main()
 
 GLenum BlendFactor(int d3d)
 {
-    switch (d3d)
-    {
-    case D3D::kZero: return GL_ZERO;
-    case D3D::kOne: return GL_ONE;
-    case D3D::kSrcColor: return GL_SRC_COLOR;
-    case D3D::kInvSrcColor: return GL_ONE_MINUS_SRC_COLOR;
-    case D3D::kSrcAlpha: return GL_SRC_ALPHA;
-    case D3D::kInvSrcAlpha: return GL_ONE_MINUS_SRC_ALPHA;
-    case D3D::kDestAlpha: return GL_DST_ALPHA;
-    case D3D::kInvDestAlpha: return GL_ONE_MINUS_DST_ALPHA;
-    case D3D::kDestColor: return GL_DST_COLOR;
-    case D3D::kInvDestColor: return GL_ONE_MINUS_DST_COLOR;
-    default: return GL_ONE;
+    switch (d3d) {
+    case D3D::kZero:
+        return GL_ZERO;
+    case D3D::kOne:
+        return GL_ONE;
+    case D3D::kSrcColor:
+        return GL_SRC_COLOR;
+    case D3D::kInvSrcColor:
+        return GL_ONE_MINUS_SRC_COLOR;
+    case D3D::kSrcAlpha:
+        return GL_SRC_ALPHA;
+    case D3D::kInvSrcAlpha:
+        return GL_ONE_MINUS_SRC_ALPHA;
+    case D3D::kDestAlpha:
+        return GL_DST_ALPHA;
+    case D3D::kInvDestAlpha:
+        return GL_ONE_MINUS_DST_ALPHA;
+    case D3D::kDestColor:
+        return GL_DST_COLOR;
+    case D3D::kInvDestColor:
+        return GL_ONE_MINUS_DST_COLOR;
+    default:
+        return GL_ONE;
     }
 }
 
@@ -95,8 +104,7 @@ GLuint Compile(GLenum type, const char* source, std::string* error)
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok)
-    {
+    if (!ok) {
         char log[1024] = {};
         glGetShaderInfoLog(shader, sizeof log - 1, nullptr, log);
         *error = std::string("shader: ") + log;
@@ -168,8 +176,7 @@ bool GlRenderDevice::Initiate(int width, int height, std::string* error)
 
     GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader, error);
     GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, kFragmentShader, error) : 0;
-    if (!fs)
-    {
+    if (!fs) {
         if (vs)
             glDeleteShader(vs);
         return false;
@@ -182,8 +189,7 @@ bool GlRenderDevice::Initiate(int width, int height, std::string* error)
     glDeleteShader(fs);
     GLint linked = 0;
     glGetProgramiv(g.program, GL_LINK_STATUS, &linked);
-    if (!linked)
-    {
+    if (!linked) {
         *error = "shader link failed";
         return false;
     }
@@ -210,15 +216,15 @@ bool GlRenderDevice::Initiate(int width, int height, std::string* error)
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(hgeVertex, x)));
     // 0xAARRGGBB words are B, G, R, A bytes in memory.
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(hgeVertex, col)));
+    glVertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<void*>(offsetof(hgeVertex, col)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(hgeVertex, tx)));
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(hgeVertex, tx2)));
 
     std::vector<GLushort> indices(kMaxQuads * 6);
-    for (int n = 0; n < kMaxQuads; ++n)
-    {
+    for (int n = 0; n < kMaxQuads; ++n) {
         GLushort* i = &indices[size_t(n) * 6];
         GLushort b = GLushort(n * 4);
         i[0] = b;
@@ -230,7 +236,8 @@ bool GlRenderDevice::Initiate(int width, int height, std::string* error)
     }
     glGenBuffers(1, &g.ibo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(GLushort)), indices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(GLushort)), indices.data(),
+                 GL_STATIC_DRAW);
 
     // The screen has no alpha bits: destination alpha reads 1, as on X8R8G8B8.
     glGenRenderbuffers(1, &g.colour);
@@ -239,8 +246,7 @@ bool GlRenderDevice::Initiate(int width, int height, std::string* error)
     glGenFramebuffers(1, &g.fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, g.fbo);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, g.colour);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-    {
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
         *error = "framebuffer incomplete";
         return false;
     }
@@ -324,14 +330,12 @@ bool GlRenderDevice::CreateTarget(HTARGET id, HTEXTURE texture, int width, int h
     glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.name, 0);
     bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    if (complete)
-    {
+    if (complete) {
         glClearColor(0, 0, 0, 0);
         glClear(GL_COLOR_BUFFER_BIT);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, g.fbo);
-    if (!complete)
-    {
+    if (!complete) {
         glDeleteFramebuffers(1, &target.fbo);
         glDeleteTextures(1, &t.name);
         g.textures.erase(texture);
@@ -389,18 +393,15 @@ void GlRenderDevice::Draw(const D3DStateShadow& s, int primType, const hgeVertex
     glBufferData(GL_ARRAY_BUFFER, kMaxVertices * sizeof(hgeVertex), nullptr, GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(vertexCount * sizeof(hgeVertex)), vertices);
 
-    if (s.alphaBlendEnable)
-    {
+    if (s.alphaBlendEnable) {
         glEnable(GL_BLEND);
         glBlendFunc(BlendFactor(s.srcBlend), BlendFactor(s.destBlend));
-    }
-    else
+    } else
         glDisable(GL_BLEND);
 
     int stage0 = 0;
     auto tex0 = s.stage[0].texture ? g.textures.find(s.stage[0].texture) : g.textures.end();
-    if (tex0 != g.textures.end() && s.stage[0].colorOp != D3D::kDisable)
-    {
+    if (tex0 != g.textures.end() && s.stage[0].colorOp != D3D::kDisable) {
         stage0 = s.stage[0].colorOp == D3D::kAdd ? 2 : 1;
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, tex0->second.name);
@@ -418,8 +419,7 @@ void GlRenderDevice::Draw(const D3DStateShadow& s, int primType, const hgeVertex
     int stage1Color = 0, stage1Alpha = 0;
     auto tex1 = s.stage[1].texture ? g.textures.find(s.stage[1].texture) : g.textures.end();
     // A disabled stage 1, or one without a texture, passes the colour through.
-    if (tex1 != g.textures.end() && s.stage[1].colorOp != D3D::kDisable)
-    {
+    if (tex1 != g.textures.end() && s.stage[1].colorOp != D3D::kDisable) {
         stage1Color = 1;
         stage1Alpha = s.stage[1].alphaOp == D3D::kModulate ? 1 : 0;
         glActiveTexture(GL_TEXTURE1);
@@ -438,12 +438,10 @@ void GlRenderDevice::Draw(const D3DStateShadow& s, int primType, const hgeVertex
     glEnable(GL_SCISSOR_TEST);
     glScissor(s.clipX, s.clipY, s.clipW, s.clipH);
 
-    if (primType == HGEPRIM_QUADS)
-    {
+    if (primType == HGEPRIM_QUADS) {
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
         glDrawElements(GL_TRIANGLES, primCount * 6, GL_UNSIGNED_SHORT, nullptr);
-    }
-    else
+    } else
         glDrawArrays(primType == HGEPRIM_LINES ? GL_LINES : GL_TRIANGLES, 0, vertexCount);
 }
 

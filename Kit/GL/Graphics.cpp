@@ -13,8 +13,7 @@
 #include <thread>
 #include <unordered_map>
 
-namespace
-{
+namespace {
 constexpr int kVertexCount = 4000;
 constexpr int kMaxQuads = 1000;
 constexpr int kMaxTriples = 1333;
@@ -114,16 +113,13 @@ struct Graphics::State
 
     void ApplyBlendMode(int blend)
     {
-        if (blend & BLEND_CUSTOM)
-        {
+        if (blend & BLEND_CUSTOM) {
             // Depth writes and the stage-0 colour operation stay as they are, yet the
             // custom value becomes current: the next plain value compares its bits with it.
             shadow.srcBlend = FlaggedFactor(blend, 0x10, D3D::kSrcAlpha);
             shadow.destBlend = FlaggedFactor(blend, 0x4000, D3D::kInvSrcAlpha);
             shadow.stage[1].colorOp = D3D::kModulate;
-        }
-        else
-        {
+        } else {
             // The first value after set-up applies all of its bits.
             bool all = !hasBlendMode;
             shadow.srcBlend = D3D::kSrcAlpha;
@@ -208,11 +204,9 @@ struct Graphics::State
     // Draws the pending primitives; the vertex array stays open unless the scene ends.
     void RenderBatch(bool endScene)
     {
-        if (vertArray)
-        {
+        if (vertArray) {
             ++stats.flushes;
-            if (nPrim)
-            {
+            if (nPrim) {
                 DrainDeletes();
                 Prepare(shadow.stage[0].texture);
                 Prepare(shadow.stage[1].texture);
@@ -252,8 +246,7 @@ bool Graphics::Initiate(SDL_Window* window, const GraphicsSettings& settings)
     if (s.device)
         return true;
     s.context = SDL_GL_CreateContext(window);
-    if (!s.context)
-    {
+    if (!s.context) {
         if (m_services.log)
             m_services.log(std::string("SDL_GL_CreateContext: ") + SDL_GetError());
         if (m_services.postError)
@@ -262,8 +255,7 @@ bool Graphics::Initiate(SDL_Window* window, const GraphicsSettings& settings)
     }
     SDL_GL_MakeCurrent(window, s.context);
     s.window = window;
-    if (!InitiateWithDevice(std::unique_ptr<IRenderDevice>(new GlRenderDevice), settings))
-    {
+    if (!InitiateWithDevice(std::unique_ptr<IRenderDevice>(new GlRenderDevice), settings)) {
         SDL_GL_DeleteContext(s.context);
         s.context = nullptr;
         s.window = nullptr;
@@ -279,8 +271,7 @@ bool Graphics::InitiateWithDevice(std::unique_ptr<IRenderDevice> device, const G
     s.mainThread = std::this_thread::get_id();
     s.settings = settings;
     std::string error;
-    if (!device->Initiate(settings.screenWidth, settings.screenHeight, &error))
-    {
+    if (!device->Initiate(settings.screenWidth, settings.screenHeight, &error)) {
         if (m_services.log)
             m_services.log("Graphics: " + error);
         if (m_services.postError)
@@ -290,14 +281,14 @@ bool Graphics::InitiateWithDevice(std::unique_ptr<IRenderDevice> device, const G
     int units = device->MaxSimultaneousTextures();
     if (m_services.log)
         m_services.log("MaxSimultaneousTextures: " + std::to_string(units));
-    if (units < 2)
-    {
+    if (units < 2) {
         if (m_services.postError)
             m_services.postError("Single pass multitexturing not supported");
         return false;
     }
     s.device = std::move(device);
-    s.letterbox = Letterbox::Fit(settings.screenWidth, settings.screenHeight, settings.screenWidth, settings.screenHeight);
+    s.letterbox =
+        Letterbox::Fit(settings.screenWidth, settings.screenHeight, settings.screenWidth, settings.screenHeight);
     s.InitLost();
     return true;
 }
@@ -316,8 +307,7 @@ void Graphics::Shutdown()
     }
     s.targets.clear();
     s.frame.clear();
-    if (s.context)
-    {
+    if (s.context) {
         SDL_GL_DeleteContext(s.context);
         s.context = nullptr;
     }
@@ -375,16 +365,14 @@ bool Graphics::Gfx_BeginScene(HTARGET target)
     State& s = *m_state;
     if (!s.device)
         return false;
-    if (s.vertArray)
-    {
+    if (s.vertArray) {
         if (m_services.postError)
             m_services.postError("Gfx_BeginScene: Scene is already being rendered");
         return false;
     }
     if (target && !s.targets.count(target))
         return false;
-    if (target != s.currentTarget)
-    {
+    if (target != s.currentTarget) {
         s.currentTarget = target;
         s.device->SetRenderTarget(target, s.TargetWidth(), s.TargetHeight());
         // A new target starts with the whole of it and no transform.
@@ -404,10 +392,8 @@ void Graphics::Gfx_EndScene()
     s.RenderBatch(true);
     // The read-lock of the screen surface after every scene: the finished frame is read back.
     s.device->ReadFrame(&s.frame);
-    if (!s.currentTarget)
-    {
-        if (s.window)
-        {
+    if (!s.currentTarget) {
+        if (s.window) {
             int w = 0, h = 0;
             SDL_GL_GetDrawableSize(s.window, &w, &h);
             s.device->Present(w, h, s.letterbox.scale, s.letterbox.offsetX, s.letterbox.offsetY);
@@ -431,20 +417,17 @@ void Graphics::Gfx_RenderLine(float x1, float y1, float x2, float y2, DWORD colo
     State& s = *m_state;
     if (!s.vertArray)
         return;
-    if (s.curPrimType != HGEPRIM_LINES || s.nPrim >= kMaxLines || s.curTexture || s.curTexture2 ||
-        !s.hasBlendMode || s.curBlendMode != BLEND_DEFAULT)
-    {
+    if (s.curPrimType != HGEPRIM_LINES || s.nPrim >= kMaxLines || s.curTexture || s.curTexture2 || !s.hasBlendMode ||
+        s.curBlendMode != BLEND_DEFAULT) {
         s.RenderBatch(false);
         s.curPrimType = HGEPRIM_LINES;
         if (!s.hasBlendMode || s.curBlendMode != BLEND_DEFAULT)
             s.ApplyBlendMode(BLEND_DEFAULT);
-        if (s.curTexture)
-        {
+        if (s.curTexture) {
             s.SetTexture(0, 0);
             s.curTexture = 0;
         }
-        if (s.curTexture2)
-        {
+        if (s.curTexture2) {
             s.SetTexture(1, 0);
             s.curTexture2 = 0;
         }
@@ -460,15 +443,13 @@ void Graphics::Gfx_RenderTriple(const hgeTriple* triple)
     State& s = *m_state;
     if (!s.vertArray || !triple)
         return;
-    if (s.curPrimType != HGEPRIM_TRIPLES || s.nPrim >= kMaxTriples || s.curTexture != triple->tex ||
-        !s.hasBlendMode || s.curBlendMode != triple->blend)
-    {
+    if (s.curPrimType != HGEPRIM_TRIPLES || s.nPrim >= kMaxTriples || s.curTexture != triple->tex || !s.hasBlendMode ||
+        s.curBlendMode != triple->blend) {
         s.RenderBatch(false);
         s.curPrimType = HGEPRIM_TRIPLES;
         if (!s.hasBlendMode || s.curBlendMode != triple->blend)
             s.ApplyBlendMode(triple->blend);
-        if (triple->tex != s.curTexture)
-        {
+        if (triple->tex != s.curTexture) {
             s.SetTexture(0, triple->tex);
             s.curTexture = triple->tex;
         }
@@ -485,25 +466,21 @@ void Graphics::Gfx_RenderQuad(const hgeQuad* quad)
     if (!s.vertArray || !quad)
         return;
     if (s.curPrimType != HGEPRIM_QUADS || s.nPrim >= kMaxQuads || s.curTexture != quad->tex ||
-        s.curTexture2 != quad->tex2 || !s.hasBlendMode || s.curBlendMode != quad->blend)
-    {
+        s.curTexture2 != quad->tex2 || !s.hasBlendMode || s.curBlendMode != quad->blend) {
         s.RenderBatch(false);
         s.curPrimType = HGEPRIM_QUADS;
         if (!s.hasBlendMode || s.curBlendMode != quad->blend)
             s.ApplyBlendMode(quad->blend);
-        if (quad->tex != s.curTexture)
-        {
+        if (quad->tex != s.curTexture) {
             s.SetTexture(0, quad->tex);
             s.curTexture = quad->tex;
         }
-        if (quad->tex2 != s.curTexture2)
-        {
+        if (quad->tex2 != s.curTexture2) {
             s.SetTexture(1, quad->tex2);
             s.curTexture2 = quad->tex2;
         }
     }
-    if (quad->tex2)
-    {
+    if (quad->tex2) {
         // Set per quad: a batch draws with the matrix of its last quad.
         float w1 = float(s.TextureWidth(quad->tex)), h1 = float(s.TextureHeight(quad->tex));
         float w2 = float(s.TextureWidth(quad->tex2)), h2 = float(s.TextureHeight(quad->tex2));
@@ -529,13 +506,11 @@ hgeVertex* Graphics::Gfx_StartBatch(int prim_type, HTEXTURE tex, HTEXTURE tex2, 
     s.curPrimType = prim_type;
     if (!s.hasBlendMode || s.curBlendMode != blend)
         s.ApplyBlendMode(blend);
-    if (tex != s.curTexture)
-    {
+    if (tex != s.curTexture) {
         s.SetTexture(0, tex);
         s.curTexture = tex;
     }
-    if (tex2 != s.curTexture2)
-    {
+    if (tex2 != s.curTexture2) {
         s.SetTexture(1, tex2);
         s.curTexture2 = tex2;
     }
@@ -561,18 +536,15 @@ void Graphics::Gfx_SetClipping(int x, int y, int w, int h)
         return;
     int width = s.TargetWidth(), height = s.TargetHeight();
     s.RenderBatch(false);
-    if (!x && !y && !w && !h)
-    {
+    if (!x && !y && !w && !h) {
         s.FullClip();
         return;
     }
-    if (x < 0)
-    {
+    if (x < 0) {
         w += x;
         x = 0;
     }
-    if (y < 0)
-    {
+    if (y < 0) {
         h += y;
         y = 0;
     }
@@ -596,8 +568,7 @@ void Graphics::Gfx_SetTransform(float x, float y, float dx, float dy, float rot,
     if (!s.device)
         return;
     s.RenderBatch(false);
-    if (vscale == 0.0f)
-    {
+    if (vscale == 0.0f) {
         s.ResetView();
         return;
     }
@@ -617,16 +588,14 @@ HTARGET Graphics::Target_Create(int width, int height, bool zbuffer)
 {
     (void)zbuffer; // no depth buffers: nothing tests depth
     State& s = *m_state;
-    if (!s.device || width <= 0 || height <= 0 || width > kMaxTextureSide || height > kMaxTextureSide)
-    {
+    if (!s.device || width <= 0 || height <= 0 || width > kMaxTextureSide || height > kMaxTextureSide) {
         if (m_services.postError)
             m_services.postError("Can't create render target texture");
         return 0;
     }
     HTARGET id = s.nextHandle++;
     HTEXTURE tex = s.nextHandle++;
-    if (!s.device->CreateTarget(id, tex, width, height))
-    {
+    if (!s.device->CreateTarget(id, tex, width, height)) {
         if (m_services.postError)
             m_services.postError("Can't create render target texture");
         return 0;
@@ -668,8 +637,7 @@ HTEXTURE Graphics::Target_GetTexture(HTARGET target)
 HTEXTURE Graphics::Texture_Create(int width, int height)
 {
     State& s = *m_state;
-    if (width <= 0 || height <= 0 || width > kMaxTextureSide || height > kMaxTextureSide)
-    {
+    if (width <= 0 || height <= 0 || width > kMaxTextureSide || height > kMaxTextureSide) {
         if (m_services.postError)
             m_services.postError("Can't create texture");
         return 0;
@@ -692,8 +660,7 @@ HTEXTURE Graphics::Texture_Load(const char* filename, DWORD size, bool bMipmap)
     const void* data = filename;
     DWORD dataSize = size;
     void* loaded = nullptr;
-    if (!size)
-    {
+    if (!size) {
         if (!m_services.loadResource)
             return 0;
         loaded = m_services.loadResource(filename, &dataSize);
@@ -710,8 +677,7 @@ HTEXTURE Graphics::Texture_Load(const char* filename, DWORD size, bool bMipmap)
     hr1 = ImageDecoder::Decode(data, dataSize, first, &image);
     if (hr1 != ImageDecoder::kOk)
         hr2 = ImageDecoder::Decode(data, dataSize, second, &image);
-    if (hr1 != ImageDecoder::kOk && hr2 != ImageDecoder::kOk)
-    {
+    if (hr1 != ImageDecoder::kOk && hr2 != ImageDecoder::kOk) {
         // A texture given in memory has no name to print (the pointer is the data).
         std::string message = "Can't create texture, HRESULT1 = " + std::to_string(hr1) +
                               ", HRESULT2 = " + std::to_string(hr2) + "\nFileName: " + (size ? "(memory)" : filename);
@@ -746,8 +712,7 @@ void Graphics::Texture_Free(HTEXTURE tex)
             return;
         uploaded = it->second.uploaded;
         s.textures.erase(it);
-        if (uploaded && (!s.device || !s.IsMainThread()))
-        {
+        if (uploaded && (!s.device || !s.IsMainThread())) {
             s.pendingDeletes.push_back(tex);
             return;
         }
@@ -777,8 +742,7 @@ DWORD* Graphics::Texture_Lock(HTEXTURE tex, bool bReadOnly, int left, int top, i
     if (it == s.textures.end() || it->second.target || it->second.locked)
         return nullptr;
     TextureEntry& e = it->second;
-    if (!width || !height)
-    {
+    if (!width || !height) {
         left = top = 0;
         width = e.width;
         height = e.height;
@@ -808,10 +772,8 @@ void Graphics::System_Snapshot(const char* filename)
     if (!s.device)
         return;
     char name[32];
-    if (!filename)
-    {
-        for (int i = 0; i < 1000; ++i)
-        {
+    if (!filename) {
+        for (int i = 0; i < 1000; ++i) {
             std::snprintf(name, sizeof name, "shot%03d.bmp", i);
             FILE* probe = std::fopen(name, "rb");
             if (!probe)
@@ -844,11 +806,9 @@ void Graphics::System_Snapshot(const char* filename)
     WriteLe(bmp, 2835, 4);
     WriteLe(bmp, 0, 4);
     WriteLe(bmp, 0, 4);
-    for (int y = h - 1; y >= 0; --y)
-    {
+    for (int y = h - 1; y >= 0; --y) {
         const DWORD* row = &s.frame[size_t(y) * w];
-        for (int x = 0; x < w; ++x)
-        {
+        for (int x = 0; x < w; ++x) {
             bmp.push_back((unsigned char)(row[x]));
             bmp.push_back((unsigned char)(row[x] >> 8));
             bmp.push_back((unsigned char)(row[x] >> 16));
@@ -857,8 +817,7 @@ void Graphics::System_Snapshot(const char* filename)
             bmp.push_back(0);
     }
     FILE* f = std::fopen(filename, "wb");
-    if (!f)
-    {
+    if (!f) {
         if (m_services.log)
             m_services.log(std::string("Can't write snapshot ") + filename);
         return;

@@ -28,8 +28,7 @@
 #pragma GCC diagnostic pop
 #endif
 
-namespace
-{
+namespace {
 // Keeps decoded pictures to a size whose byte count fits an int.
 constexpr unsigned kMaxSide = 16384;
 
@@ -77,8 +76,7 @@ int ImageDecoder::DecodePng(const void* data, size_t size, DecodedImage* out)
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&image, data, size))
         return kInvalidData;
-    if (image.width == 0 || image.height == 0 || image.width > kMaxSide || image.height > kMaxSide)
-    {
+    if (image.width == 0 || image.height == 0 || image.width > kMaxSide || image.height > kMaxSide) {
         png_image_free(&image);
         return kInvalidData;
     }
@@ -87,8 +85,7 @@ int ImageDecoder::DecodePng(const void* data, size_t size, DecodedImage* out)
     out->width = int(image.width);
     out->height = int(image.height);
     out->pixels.assign(size_t(image.width) * image.height, 0);
-    if (!png_image_finish_read(&image, nullptr, out->pixels.data(), 0, nullptr))
-    {
+    if (!png_image_finish_read(&image, nullptr, out->pixels.data(), 0, nullptr)) {
         png_image_free(&image);
         out->pixels.clear();
         return kInvalidData;
@@ -104,16 +101,15 @@ int ImageDecoder::DecodeJpeg(const void* data, size_t size, DecodedImage* out)
     error.mgr.error_exit = OnJpegError;
     error.mgr.output_message = OnJpegMessage;
     // Nothing with a destructor lives between setjmp and the decoder's calls.
-    if (setjmp(error.jump))
-    {
+    if (setjmp(error.jump)) {
         jpeg_destroy_decompress(&info);
         out->pixels.clear();
         return kInvalidData;
     }
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, static_cast<const unsigned char*>(data), static_cast<unsigned long>(size));
-    if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK || info.image_width > kMaxSide || info.image_height > kMaxSide)
-    {
+    if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK || info.image_width > kMaxSide ||
+        info.image_height > kMaxSide) {
         jpeg_destroy_decompress(&info);
         return kInvalidData;
     }
@@ -122,8 +118,7 @@ int ImageDecoder::DecodeJpeg(const void* data, size_t size, DecodedImage* out)
     out->width = int(info.output_width);
     out->height = int(info.output_height);
     out->pixels.assign(size_t(out->width) * out->height, 0);
-    while (info.output_scanline < info.output_height)
-    {
+    while (info.output_scanline < info.output_height) {
         JSAMPROW row = reinterpret_cast<JSAMPROW>(out->pixels.data() + size_t(info.output_scanline) * out->width);
         jpeg_read_scanlines(&info, &row, 1);
     }
@@ -147,8 +142,7 @@ int ImageDecoder::DecodeOther(const void* data, size_t size, DecodedImage* out)
     out->width = w;
     out->height = h;
     out->pixels.resize(size_t(w) * h);
-    for (size_t i = 0; i < out->pixels.size(); ++i)
-    {
+    for (size_t i = 0; i < out->pixels.size(); ++i) {
         const stbi_uc* p = rgba + 4 * i;
         out->pixels[i] = DWORD(p[3]) << 24 | DWORD(p[0]) << 16 | DWORD(p[1]) << 8 | p[2];
     }

@@ -8,8 +8,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace
-{
+namespace {
 struct Fixture
 {
     std::vector<std::string> errors;
@@ -41,8 +40,7 @@ hgeQuad Quad(HTEXTURE tex, int blend = BLEND_DEFAULT, HTEXTURE tex2 = 0)
     q.tex = tex;
     q.blend = blend;
     q.tex2 = tex2;
-    for (int i = 0; i < 4; ++i)
-    {
+    for (int i = 0; i < 4; ++i) {
         q.v[i].x = float(i & 1) * 10;
         q.v[i].y = float(i / 2) * 10;
         q.v[i].col = 0xFFFFFFFF;
@@ -195,8 +193,7 @@ TEST_P(GraphicsBlend, FactorsFollowTheBlendValues)
     Fixture f;
     f.gfx->Gfx_BeginScene(0);
     size_t i = 0;
-    for (const BlendStep& step : GetParam().steps)
-    {
+    for (const BlendStep& step : GetParam().steps) {
         hgeQuad q = Quad(0, step.blend);
         f.gfx->Gfx_RenderQuad(&q);
         f.gfx->Gfx_EndScene();
@@ -214,28 +211,30 @@ TEST_P(GraphicsBlend, FactorsFollowTheBlendValues)
 using namespace D3D;
 INSTANTIATE_TEST_SUITE_P(
     Table, GraphicsBlend,
-    testing::Values(
-        BlendCase{"Default", {{BLEND_DEFAULT, kSrcAlpha, kInvSrcAlpha, kModulate}}},
-        BlendCase{"AlphaAdd", {{BLEND_ALPHAADD, kSrcAlpha, kOne, kModulate}}},
-        BlendCase{"ColorAdd", {{BLEND_COLORADD | BLEND_ALPHABLEND, kSrcAlpha, kInvSrcAlpha, kAdd}}},
-        BlendCase{"CustomAlone", {{BLEND_CUSTOM, kSrcAlpha, kInvSrcAlpha, kModulate}}},
-        BlendCase{"CustomOneOne", {{BLEND_CUSTOM | 0x20 | 0x8000, kOne, kOne, kModulate}}},
-        BlendCase{"CustomLowestFlagWins", {{BLEND_CUSTOM | 0x2000 | 0x40 | 0x800000 | 0x10000, kSrcColor, kSrcColor, kModulate}}},
-        BlendCase{"CustomDestColorZero", {{BLEND_CUSTOM | 0x1000 | 0x4000, kDestColor, kZero, kModulate}}},
-        BlendCase{"CustomOnlyFlagOfFiveAndSix", {{BLEND_CUSTOM | 0x100 | 0x80000, kSrcAlpha, kInvSrcAlpha, kModulate}}},
-        // Leaving a custom value for one with the same alpha-blend bit keeps its destination.
-        BlendCase{"CustomDestKeptByDefault",
-                  {{BLEND_CUSTOM | BLEND_ALPHABLEND | 0x20 | 0x4000, kOne, kZero, kModulate},
-                   {BLEND_DEFAULT, kSrcAlpha, kZero, kModulate}}},
-        BlendCase{"CustomDestReplacedOnBitChange",
-                  {{BLEND_CUSTOM | 0x20 | 0x4000, kOne, kZero, kModulate}, {BLEND_DEFAULT, kSrcAlpha, kInvSrcAlpha, kModulate}}},
-        // The custom value's colour-add bit becomes current without being applied, so a
-        // colour-add value after it finds no change and stays with modulate.
-        BlendCase{"CustomColorAddBitHidesTheNextColorAdd",
-                  {{BLEND_CUSTOM | BLEND_COLORADD | BLEND_ALPHABLEND, kSrcAlpha, kInvSrcAlpha, kModulate},
-                   {BLEND_COLORADD | BLEND_ALPHABLEND, kSrcAlpha, kInvSrcAlpha, kModulate},
-                   {BLEND_DEFAULT, kSrcAlpha, kInvSrcAlpha, kModulate},
-                   {BLEND_COLORADD | BLEND_ALPHABLEND, kSrcAlpha, kInvSrcAlpha, kAdd}}}),
+    testing::Values(BlendCase{"Default", {{BLEND_DEFAULT, kSrcAlpha, kInvSrcAlpha, kModulate}}},
+                    BlendCase{"AlphaAdd", {{BLEND_ALPHAADD, kSrcAlpha, kOne, kModulate}}},
+                    BlendCase{"ColorAdd", {{BLEND_COLORADD | BLEND_ALPHABLEND, kSrcAlpha, kInvSrcAlpha, kAdd}}},
+                    BlendCase{"CustomAlone", {{BLEND_CUSTOM, kSrcAlpha, kInvSrcAlpha, kModulate}}},
+                    BlendCase{"CustomOneOne", {{BLEND_CUSTOM | 0x20 | 0x8000, kOne, kOne, kModulate}}},
+                    BlendCase{"CustomLowestFlagWins",
+                              {{BLEND_CUSTOM | 0x2000 | 0x40 | 0x800000 | 0x10000, kSrcColor, kSrcColor, kModulate}}},
+                    BlendCase{"CustomDestColorZero", {{BLEND_CUSTOM | 0x1000 | 0x4000, kDestColor, kZero, kModulate}}},
+                    BlendCase{"CustomOnlyFlagOfFiveAndSix",
+                              {{BLEND_CUSTOM | 0x100 | 0x80000, kSrcAlpha, kInvSrcAlpha, kModulate}}},
+                    // Leaving a custom value for one with the same alpha-blend bit keeps its destination.
+                    BlendCase{"CustomDestKeptByDefault",
+                              {{BLEND_CUSTOM | BLEND_ALPHABLEND | 0x20 | 0x4000, kOne, kZero, kModulate},
+                               {BLEND_DEFAULT, kSrcAlpha, kZero, kModulate}}},
+                    BlendCase{"CustomDestReplacedOnBitChange",
+                              {{BLEND_CUSTOM | 0x20 | 0x4000, kOne, kZero, kModulate},
+                               {BLEND_DEFAULT, kSrcAlpha, kInvSrcAlpha, kModulate}}},
+                    // The custom value's colour-add bit becomes current without being applied, so a
+                    // colour-add value after it finds no change and stays with modulate.
+                    BlendCase{"CustomColorAddBitHidesTheNextColorAdd",
+                              {{BLEND_CUSTOM | BLEND_COLORADD | BLEND_ALPHABLEND, kSrcAlpha, kInvSrcAlpha, kModulate},
+                               {BLEND_COLORADD | BLEND_ALPHABLEND, kSrcAlpha, kInvSrcAlpha, kModulate},
+                               {BLEND_DEFAULT, kSrcAlpha, kInvSrcAlpha, kModulate},
+                               {BLEND_COLORADD | BLEND_ALPHABLEND, kSrcAlpha, kInvSrcAlpha, kAdd}}}),
     [](const testing::TestParamInfo<BlendCase>& info) { return std::string(info.param.name); });
 
 TEST(GraphicsBatch, StageOneOperationsAfterBlendValues)
@@ -288,10 +287,8 @@ TEST(GraphicsBatch, TexturesUploadAtFirstBindAndAfterAWrite)
     HTEXTURE tex = f.Texture(4, 3);
     EXPECT_TRUE(f.device->uploads.empty());
     hgeQuad q = Quad(tex);
-    for (int frame = 0; frame < 3; ++frame)
-    {
-        if (frame == 2)
-        {
+    for (int frame = 0; frame < 3; ++frame) {
+        if (frame == 2) {
             DWORD* p = f.gfx->Texture_Lock(tex, false, 1, 1, 2, 2);
             ASSERT_NE(p, nullptr);
             p[0] = 0xFF123456;
@@ -349,8 +346,7 @@ TEST(GraphicsBatch, TargetsTakeTheSceneAndResetClipAndTransform)
     EXPECT_EQ(f.gfx->Target_GetTexture(target), 0u);
 }
 
-namespace
-{
+namespace {
 std::string MakeDds(uint32_t flags, const char* fourCC, uint32_t bits, int w, int h, const std::string& payload)
 {
     std::string d(128, '\0');
