@@ -113,10 +113,10 @@ enum hgeStringState
 // One corner of a primitive: 32 bytes, the layout of the vertex buffer.
 struct hgeVertex
 {
-    float x, y;   // screen position in pixels
-    float z;      // depth 0..1
-    DWORD col;    // ARGB colour
-    float tx, ty; // stage-0 texture coordinates
+    float x, y;     // screen position in pixels
+    float z;        // depth 0..1
+    DWORD col;      // ARGB colour
+    float tx, ty;   // stage-0 texture coordinates
     float tx2, ty2; // stage-1 texture coordinates
 };
 static_assert(sizeof(hgeVertex) == 32, "the vertex buffer stride is 32 bytes");
@@ -132,7 +132,10 @@ struct hgeTriple
 // same pass through its own texture matrix.
 struct hgeQuad
 {
-    hgeQuad() : v(), tex(0), blend(BLEND_DEFAULT), tex2(0), tex2OffsetX(0), tex2OffsetY(0), tex2ScaleX(1.0f), tex2ScaleY(1.0f) {}
+    hgeQuad()
+        : v(), tex(0), blend(BLEND_DEFAULT), tex2(0), tex2OffsetX(0), tex2OffsetY(0), tex2ScaleX(1.0f), tex2ScaleY(1.0f)
+    {
+    }
     hgeVertex v[4];
     HTEXTURE tex;
     int blend;
@@ -227,7 +230,8 @@ public:
     virtual HEFFECT Effect_Load(const char* filename, DWORD size = 0) = 0;
     virtual void Effect_Free(HEFFECT eff) = 0;
     virtual HCHANNEL Effect_Play(HEFFECT eff) = 0;
-    virtual HCHANNEL Effect_PlayEx(HEFFECT eff, int volume = 100, int pan = 0, float pitch = 1.0f, bool loop = false) = 0;
+    virtual HCHANNEL Effect_PlayEx(HEFFECT eff, int volume = 100, int pan = 0, float pitch = 1.0f,
+                                   bool loop = false) = 0;
     virtual HMUSIC Music_Load(const char* filename, DWORD size = 0) = 0;
     virtual void Music_Free(HMUSIC mus) = 0;
     virtual HCHANNEL Music_Play(HMUSIC mus, bool loop, int volume = 100, int order = -1, int row = -1) = 0;

@@ -319,6 +319,11 @@ bool Graphics::IsReady() const
     return m_state->device != nullptr;
 }
 
+bool Graphics::IsBatchOpen() const
+{
+    return m_state->vertArray != nullptr;
+}
+
 void Graphics::SetTextureClamp(bool clamp)
 {
     State& s = *m_state;

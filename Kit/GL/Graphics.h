@@ -51,6 +51,8 @@ public:
     bool InitiateWithDevice(std::unique_ptr<IRenderDevice> device, const GraphicsSettings& settings);
     void Shutdown();
     bool IsReady() const;
+    // True between Gfx_BeginScene and Gfx_EndScene (the window mode cannot change then).
+    bool IsBatchOpen() const;
 
     void SetTextureClamp(bool clamp);
     void SetTextureFilter(bool filter);

@@ -1,0 +1,280 @@
+#include "Kit/SDL/HgeImpl.h"
+
+#include "Support/TempDir.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+// Advances by a fixed step on every reading, and by the slept time on every sleep.
+class SteppingClock : public KitClock
+{
+public:
+    DWORD now = 5000;
+    DWORD step = 1;
+    int sleeps = 0;
+    DWORD Now() override { return now += step; }
+    void Sleep(DWORD ms) override
+    {
+        sleeps++;
+        now += ms;
+    }
+};
+
+HGE* g_kit = nullptr;
+int g_frames = 0;
+int g_stopAt = 0;
+std::vector<float> g_deltas;
+std::vector<int> g_nesting;
+std::vector<bool> g_active;
+
+bool CountingFrame()
+{
+    g_frames++;
+    g_deltas.push_back(g_kit->Timer_GetDelta());
+    return g_frames >= g_stopAt;
+}
+
+bool InnerFrame();
+
+bool OuterFrame()
+{
+    g_frames++;
+    g_nesting.push_back(static_cast<HGE_Impl*>(g_kit)->GetStartNesting());
+    g_active.push_back(g_kit->System_IsActive());
+    if (g_frames == 2) {
+        g_kit->System_SetState(HGE_FRAMEFUNC, InnerFrame);
+        g_kit->System_Start(); // runs until InnerFrame returns true
+        g_nesting.push_back(static_cast<HGE_Impl*>(g_kit)->GetStartNesting());
+        g_active.push_back(g_kit->System_IsActive());
+    }
+    return g_frames >= 6;
+}
+
+bool InnerFrame()
+{
+    g_frames++;
+    g_nesting.push_back(static_cast<HGE_Impl*>(g_kit)->GetStartNesting());
+    if (g_frames == 4) {
+        g_kit->System_SetState(HGE_FRAMEFUNC, OuterFrame);
+        return true;
+    }
+    return false;
+}
+
+int g_exitAsks = 0;
+bool g_allowExit = false;
+bool ExitFunc()
+{
+    g_exitAsks++;
+    return g_allowExit;
+}
+
+class HgeImplTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        g_kit = hgeCreate(HGE_VERSION);
+        ASSERT_NE(g_kit, nullptr);
+        impl = static_cast<HGE_Impl*>(g_kit);
+        impl->SetClock(&clock);
+        g_kit->System_SetState(HGE_WINDOWED, true);
+        g_kit->System_SetState(HGE_SCREENWIDTH, 1024);
+        g_kit->System_SetState(HGE_SCREENHEIGHT, 768);
+        g_kit->System_SetState(HGE_DONTSUSPEND, true);
+        g_kit->System_SetState(HGE_LOGFILE, (dir / "app.log").c_str());
+        g_frames = 0;
+        g_stopAt = 0;
+        g_deltas.clear();
+        g_nesting.clear();
+        g_active.clear();
+        g_exitAsks = 0;
+        g_allowExit = false;
+    }
+
+    void TearDown() override
+    {
+        impl->SetClock(nullptr);
+        g_kit->Release();
+        g_kit = nullptr;
+    }
+
+    TempDir dir;
+    SteppingClock clock;
+    HGE_Impl* impl = nullptr;
+};
+
+} // namespace
+
+TEST(HgeCreateTest, AcceptsOnlyItsVersionAndCountsReferences)
+{
+    EXPECT_EQ(hgeCreate(0x170), nullptr);
+    HGE* first = hgeCreate(HGE_VERSION);
+    HGE* second = hgeCreate(HGE_VERSION);
+    EXPECT_EQ(first, second);
+    second->Release();
+    EXPECT_EQ(HGE_Impl::Instance(), first); // one reference left
+    first->Release();
+    EXPECT_EQ(HGE_Impl::Instance(), nullptr);
+}
+
+TEST(HgeStateTest, DefaultsAndUnknownNumbers)
+{
+    HGE* kit = hgeCreate(HGE_VERSION);
+    EXPECT_FALSE(kit->System_GetState(HGE_WINDOWED));
+    EXPECT_TRUE(kit->System_GetState(HGE_USESOUND));
+    EXPECT_TRUE(kit->System_GetState(HGE_HIDEMOUSE));
+    EXPECT_FALSE(kit->System_GetState(HGE_TEXTURECLAMP));
+    EXPECT_EQ(kit->System_GetState(HGE_SCREENWIDTH), 800);
+    EXPECT_EQ(kit->System_GetState(HGE_SCREENHEIGHT), 600);
+    EXPECT_EQ(kit->System_GetState(HGE_FPS), 0);
+    EXPECT_STREQ(kit->System_GetState(HGE_TITLE), "HGE");
+
+    // Write-only and unreadable states.
+    kit->System_SetState(HGE_SHOWSPLASH, true);
+    EXPECT_FALSE(kit->System_GetState(HGE_SHOWSPLASH));
+    kit->System_SetState(HGE_FRAMEPACING, true);
+    EXPECT_FALSE(kit->System_GetState(HGE_FRAMEPACING));
+    kit->System_SetState(HGE_AFTERTOGGLEFUNC, ExitFunc);
+    kit->System_SetState(HGE_BEFORETOGGLEFUNC, ExitFunc);
+    EXPECT_EQ(kit->System_GetState(HGE_AFTERTOGGLEFUNC), nullptr);
+    EXPECT_EQ(kit->System_GetState(HGE_BEFORETOGGLEFUNC), nullptr);
+    kit->System_SetState(HGE_EXITFUNC, ExitFunc);
+    EXPECT_EQ(kit->System_GetState(HGE_EXITFUNC), ExitFunc);
+
+    // A setter ignores a number it does not know.
+    kit->System_SetState(static_cast<hgeBoolState>(40), true);
+    kit->System_SetState(static_cast<hgeIntState>(99), 5);
+    kit->System_SetState(static_cast<hgeStringState>(98), "x");
+    EXPECT_EQ(kit->System_GetState(static_cast<hgeIntState>(99)), 0);
+    kit->Release();
+}
+
+TEST_F(HgeImplTest, StartFailsWithoutWindowOrFrameFunction)
+{
+    EXPECT_FALSE(g_kit->System_Start());
+    EXPECT_STREQ(g_kit->System_GetErrorMessage(), "System_Start: System_Initiate wasn't called");
+    ASSERT_TRUE(g_kit->System_Initiate()) << g_kit->System_GetErrorMessage();
+    EXPECT_FALSE(g_kit->System_Start());
+    EXPECT_STREQ(g_kit->System_GetErrorMessage(), "System_Start: No frame function defined");
+    std::string log = TempDir::Read(dir / "app.log");
+    EXPECT_NE(log.find("HGE version: 1.80\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("Init done.\n"), std::string::npos);
+    EXPECT_NE(log.find("System_Start: No frame function defined\n"), std::string::npos);
+}
+
+TEST_F(HgeImplTest, UnlimitedLoopRunsAFrameForEveryMillisecond)
+{
+    g_kit->System_SetState(HGE_FRAMEFUNC, CountingFrame);
+    ASSERT_TRUE(g_kit->System_Initiate()) << g_kit->System_GetErrorMessage();
+    g_stopAt = 5;
+    EXPECT_TRUE(g_kit->System_Start());
+    EXPECT_EQ(g_frames, 5);
+    for (float delta : g_deltas)
+        EXPECT_GE(delta, 0.001f);
+    EXPECT_EQ(clock.sleeps, 0);
+    EXPECT_FALSE(g_kit->System_IsActive());
+    EXPECT_EQ(impl->GetStartNesting(), 0);
+}
+
+TEST_F(HgeImplTest, FixedFrameRateSleepsBetweenFrames)
+{
+    g_kit->System_SetState(HGE_FRAMEFUNC, CountingFrame);
+    g_kit->System_SetState(HGE_FPS, 50);
+    ASSERT_TRUE(g_kit->System_Initiate()) << g_kit->System_GetErrorMessage();
+    g_stopAt = 3;
+    EXPECT_TRUE(g_kit->System_Start());
+    EXPECT_EQ(g_frames, 3);
+    EXPECT_GT(clock.sleeps, 0);
+    for (float delta : g_deltas) {
+        EXPECT_GE(delta, 0.020f);
+        EXPECT_LT(delta, 0.025f);
+    }
+}
+
+TEST_F(HgeImplTest, LongStallIsClamped)
+{
+    g_kit->System_SetState(HGE_FRAMEFUNC, CountingFrame);
+    ASSERT_TRUE(g_kit->System_Initiate()) << g_kit->System_GetErrorMessage();
+    clock.step = 500; // every reading half a second later
+    g_stopAt = 2;
+    EXPECT_TRUE(g_kit->System_Start());
+    for (float delta : g_deltas)
+        EXPECT_FLOAT_EQ(delta, 0.01f);
+}
+
+TEST_F(HgeImplTest, NestedLoopHandsBackControl)
+{
+    g_kit->System_SetState(HGE_FRAMEFUNC, OuterFrame);
+    ASSERT_TRUE(g_kit->System_Initiate()) << g_kit->System_GetErrorMessage();
+    EXPECT_TRUE(g_kit->System_Start());
+    EXPECT_EQ(g_frames, 6);
+    // Frames 1-2 outer, 3-4 inner, then back in frame 2's callback, then 5-6 outer.
+    EXPECT_EQ(g_nesting, (std::vector<int>{1, 1, 2, 2, 1, 1, 1}));
+    for (bool active : g_active)
+        EXPECT_TRUE(active); // the inner loop's end leaves the window active
+    EXPECT_FALSE(g_kit->System_IsActive());
+    EXPECT_EQ(impl->GetStartNesting(), 0);
+}
+
+TEST_F(HgeImplTest, CloseAsksTheExitFunctionWhichMayVeto)
+{
+    g_kit->System_SetState(HGE_FRAMEFUNC, CountingFrame);
+    g_kit->System_SetState(HGE_EXITFUNC, ExitFunc);
+    ASSERT_TRUE(g_kit->System_Initiate()) << g_kit->System_GetErrorMessage();
+    g_stopAt = 1000000;
+
+    SDL_Event close{};
+    close.type = SDL_QUIT;
+    SDL_PushEvent(&close);
+    g_allowExit = false;
+    g_stopAt = 3; // the veto keeps the loop running
+    EXPECT_TRUE(g_kit->System_Start());
+    EXPECT_EQ(g_exitAsks, 1);
+    EXPECT_EQ(g_frames, 3);
+
+    g_frames = 0;
+    g_stopAt = 1000000;
+    g_allowExit = true;
+    SDL_PushEvent(&close);
+    EXPECT_TRUE(g_kit->System_Start()); // ends through the exit path, not the frame function
+    EXPECT_EQ(g_exitAsks, 2);
+}
+
+TEST_F(HgeImplTest, FocusLossSuspendsUnlessToldNotTo)
+{
+    g_kit->System_SetState(HGE_FRAMEFUNC, CountingFrame);
+    g_kit->System_SetState(HGE_DONTSUSPEND, false);
+    ASSERT_TRUE(g_kit->System_Initiate()) << g_kit->System_GetErrorMessage();
+    SDL_Event lost{};
+    lost.type = SDL_WINDOWEVENT;
+    lost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    impl->HandleEvent(lost);
+    EXPECT_FALSE(g_kit->System_IsActive());
+}
+
+TEST_F(HgeImplTest, FramePacingAddsTheExtraDelay)
+{
+    g_kit->System_SetState(HGE_FRAMEFUNC, CountingFrame);
+    g_kit->System_SetState(HGE_FRAMEPACING, true);
+    ASSERT_TRUE(g_kit->System_Initiate()) << g_kit->System_GetErrorMessage();
+    clock.step = 30; // every frame's work reads as 30 ms or more
+    g_stopAt = 40;
+    EXPECT_TRUE(g_kit->System_Start());
+    EXPECT_GT(impl->GetPacingExtraDelay(), 0);
+    g_kit->System_SetState(HGE_FRAMEPACING, false);
+    EXPECT_EQ(impl->GetPacingExtraDelay(), 0);
+}
+
+TEST_F(HgeImplTest, ShutdownLogsItsLines)
+{
+    ASSERT_TRUE(g_kit->System_Initiate()) << g_kit->System_GetErrorMessage();
+    g_kit->System_Shutdown();
+    std::string log = TempDir::Read(dir / "app.log");
+    EXPECT_NE(log.find("\nFinishing..\n"), std::string::npos);
+    EXPECT_EQ(log.substr(log.size() - 9), "The End.\n");
+}
