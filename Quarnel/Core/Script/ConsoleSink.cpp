@@ -10,8 +10,11 @@ void ConsoleSink::ConsolePrint(const std::string& line)
 {
     if (m_console)
         m_console->ConsolePrint(line);
-    else
+    else {
         m_kept.push_back(line);
+        if (m_kept.size() > kMaxKeptLines)
+            m_kept.pop_front();
+    }
 }
 
 void ConsoleSink::ShowConsole()
@@ -28,7 +31,7 @@ void ConsoleSink::Attach(IConsoleOutput* console)
     if (!m_console)
         return;
     // Take the kept state first: the console may print while it replays.
-    std::vector<std::string> kept;
+    std::deque<std::string> kept;
     kept.swap(m_kept);
     bool show = m_showRequested;
     m_showRequested = false;

@@ -2,10 +2,12 @@
 // Where the engine's console lines go before the developer console exists. Lines printed
 // and show requests made while no console is attached are kept, in order; attaching a
 // console hands it every kept line (and a pending show request) and from then on passes
-// lines straight through. Main thread only.
+// lines straight through. Only the latest kMaxKeptLines are kept, so a script that fails
+// in every frame cannot fill the memory while no console is there. Main thread only.
 
+#include <cstddef>
+#include <deque>
 #include <string>
-#include <vector>
 
 // What a console offers the sink.
 class IConsoleOutput
@@ -20,6 +22,8 @@ public:
 class ConsoleSink
 {
 public:
+    static constexpr size_t kMaxKeptLines = 1000;
+
     static ConsoleSink& Instance();
 
     void ConsolePrint(const std::string& line);
@@ -30,13 +34,13 @@ public:
     void Detach();
 
     // Lines kept since the last attach (or since the start).
-    const std::vector<std::string>& KeptLines() const { return m_kept; }
+    const std::deque<std::string>& KeptLines() const { return m_kept; }
     bool IsShowRequested() const { return m_showRequested; }
     // Forgets kept lines and the show request.
     void ClearKept();
 
 private:
     IConsoleOutput* m_console = nullptr;
-    std::vector<std::string> m_kept;
+    std::deque<std::string> m_kept;
     bool m_showRequested = false;
 };

@@ -3,13 +3,36 @@
 #include "Quarnel/Core/Timer/Action.h"
 #include "Quarnel/Core/Timer/TimeDependentAction.h"
 
+#include <unordered_set>
 #include <vector>
 
 namespace Quarnel {
 
+namespace {
+
+// Timers in existence; main thread only, like the timers.
+std::unordered_set<const Timer*>& LiveTimers()
+{
+    static std::unordered_set<const Timer*> timers;
+    return timers;
+}
+
+} // namespace
+
+Timer::Timer()
+{
+    LiveTimers().insert(this);
+}
+
 Timer::~Timer()
 {
+    LiveTimers().erase(this);
     Clear();
+}
+
+bool Timer::IsLive(const Timer* timer)
+{
+    return LiveTimers().count(timer) != 0;
 }
 
 Timer::ActionPtr Timer::Add(std::function<void()> callback, float delay, const std::string& name, bool repeat,

@@ -19,7 +19,7 @@ class Timer
 public:
     using ActionPtr = std::shared_ptr<IAction>;
 
-    Timer() = default;
+    Timer();
     ~Timer();
     Timer(const Timer&) = delete;
     Timer& operator=(const Timer&) = delete;
@@ -41,6 +41,10 @@ public:
     void SetPaused(bool paused) { m_paused = paused; }
 
     size_t GetActionCount() const { return m_actions.size(); }
+
+    // Whether the timer at that address exists: scripts may keep a timer after its owner
+    // has gone, and their calls check this first.
+    static bool IsLive(const Timer* timer);
 
 private:
     ActionPtr Append(ActionPtr action);

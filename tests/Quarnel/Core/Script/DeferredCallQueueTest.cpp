@@ -3,6 +3,7 @@
 #include "Quarnel/Core/Script/ScriptModules.h"
 #include "ScriptTestFixture.h"
 
+#include <luabind/detail/class_rep.hpp>
 #include <luabind/luabind.hpp>
 
 #include <set>
@@ -95,15 +96,79 @@ TEST(ScriptModulesTest, BaseClassesComeBeforeDerivedOnes)
     EXPECT_EQ(GetScriptModules().front().classes.front(), "Timer");
 }
 
-TEST_F(DeferredCallTest, ModulesAreRegisteredAtTheFirstAccess)
+struct OrderProbe
 {
-    // Every class of the table is a luabind class in the state, with the bases declared.
+    virtual ~OrderProbe() = default;
+};
+struct OrderProbeDerived : OrderProbe
+{
+};
+
+// The base names luabind recorded for the class at the index.
+std::vector<std::string> BaseNames(lua_State* L, int index)
+{
+    std::vector<std::string> names;
+    auto* rep = static_cast<luabind::detail::class_rep*>(lua_touserdata(L, index));
+    for (const luabind::detail::class_rep* base : rep->bases())
+        names.push_back(base ? base->name() : "(unregistered)");
+    return names;
+}
+
+void RegisterOrderProbes(lua_State* L)
+{
+    static bool registered = false;
+    if (!registered) {
+        luabind::module(L)[luabind::class_<OrderProbe>("OrderProbe"),
+                           luabind::class_<OrderProbeDerived, OrderProbe>("OrderProbeDerived")];
+        registered = true;
+    }
+}
+
+// A luabind class object: a userdata with the metatable that luabind gives its C++
+// classes, taken from a probe class of the test's own.
+bool IsLuabindClass(lua_State* L, int index)
+{
+    index = lua_absindex(L, index);
+    const int top = lua_gettop(L);
+    bool isClass = false;
+    if (lua_type(L, index) == LUA_TUSERDATA && lua_getmetatable(L, index)) {
+        lua_getglobal(L, "OrderProbe");
+        isClass = lua_getmetatable(L, -1) && lua_rawequal(L, -1, top + 1);
+    }
+    lua_settop(L, top);
+    return isClass;
+}
+
+TEST_F(DeferredCallTest, ModulesAreRegisteredAtTheFirstAccessWithTheirBasesFirst)
+{
+    // Walk the table in order over the classes luabind actually made: every base of a
+    // class must have been declared before it (a later module may have replaced a global,
+    // as the global API does with "Timer"; such names are not classes any more).
+    // The check itself sees bases.
+    RegisterOrderProbes(L());
+    lua_getglobal(L(), "OrderProbeDerived");
+    bool probeIsClass = IsLuabindClass(L(), -1);
+    std::vector<std::string> probeBases = probeIsClass ? BaseNames(L(), -1) : std::vector<std::string>();
+    lua_pop(L(), 1);
+    ASSERT_TRUE(probeIsClass);
+    EXPECT_EQ(probeBases, std::vector<std::string>{"OrderProbe"});
+
+    std::set<std::string> declared;
+    int classesSeen = 0;
     for (const SScriptModule& module : GetScriptModules()) {
         for (const std::string& name : module.classes) {
-            luabind::object value = luabind::globals(L())[name];
-            EXPECT_EQ(luabind::type(value), LUA_TUSERDATA) << name;
+            lua_rawgeti(L(), LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS);
+            lua_getfield(L(), -1, name.c_str());
+            if (IsLuabindClass(L(), -1)) {
+                ++classesSeen;
+                for (const std::string& base : BaseNames(L(), -1))
+                    EXPECT_TRUE(declared.count(base)) << base << " after " << name;
+            }
+            lua_pop(L(), 2);
+            declared.insert(name);
         }
     }
+    EXPECT_GE(classesSeen, 1);
 }
 
 } // namespace
