@@ -254,8 +254,34 @@ void ScriptHost::SetGlobalObject(const std::string& name, const luabind::object&
     lua_pop(m_state, 1);
 }
 
+namespace {
+
+// t[k] for a table without a metatable, where a raw read is the same as an indexed one
+// and needs no protected call. Pushes the value and returns true, or pushes nothing.
+bool PushPlainField(lua_State* L, int tableIndex, const std::string& key)
+{
+    if (lua_type(L, tableIndex) != LUA_TTABLE)
+        return false;
+    if (lua_getmetatable(L, tableIndex)) {
+        lua_pop(L, 1);
+        return false;
+    }
+    lua_pushlstring(L, key.data(), key.size());
+    lua_rawget(L, tableIndex < 0 ? tableIndex - 1 : tableIndex);
+    return true;
+}
+
+} // namespace
+
 bool ScriptHost::PushGlobal(const std::string& name)
 {
+    lua_rawgeti(m_state, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS);
+    if (PushPlainField(m_state, -1, name)) {
+        lua_remove(m_state, -2);
+        return true;
+    }
+    lua_pop(m_state, 1);
+
     lua_pushcfunction(m_state, OnLuaPcallError);
     const int handler = lua_gettop(m_state);
     lua_pushcfunction(m_state, IndexValue);
@@ -270,6 +296,15 @@ bool ScriptHost::PushGlobal(const std::string& name)
 
 bool ScriptHost::PushMember(const luabind::object& object, const std::string& name)
 {
+    if (object.is_valid() && object.interpreter() == m_state) {
+        object.push(m_state);
+        if (PushPlainField(m_state, -1, name)) {
+            lua_remove(m_state, -2);
+            return true;
+        }
+        lua_pop(m_state, 1);
+    }
+
     lua_pushcfunction(m_state, OnLuaPcallError);
     const int handler = lua_gettop(m_state);
     lua_pushcfunction(m_state, IndexValue);
