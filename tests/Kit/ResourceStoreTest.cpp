@@ -43,23 +43,23 @@ bool WriteZip(const std::string& path, const std::vector<ZipEntry>& entries, con
                  zipCloseFileInZip(zf) == ZIP_OK;
             continue;
         }
-        std::vector<uint8_t> data(ZipCrypto::kHeaderSize, 0x5A);
-        data[ZipCrypto::kHeaderSize - 1] = uint8_t(crc >> 24);
+        std::string body = e.content;
         if (method == Z_DEFLATED) {
-            std::vector<uint8_t> packed(compressBound(uLong(e.content.size())) + 64);
+            body.assign(compressBound(uLong(e.content.size())) + 64, '\0');
             z_stream zs = {};
             deflateInit2(&zs, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY);
             zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(e.content.data()));
             zs.avail_in = uInt(e.content.size());
-            zs.next_out = packed.data();
-            zs.avail_out = uInt(packed.size());
+            zs.next_out = reinterpret_cast<Bytef*>(body.data());
+            zs.avail_out = uInt(body.size());
             ok = ok && deflate(&zs, Z_FINISH) == Z_STREAM_END;
-            data.insert(data.end(), packed.data(), packed.data() + zs.total_out);
+            body.resize(zs.total_out);
             deflateEnd(&zs);
-        } else {
-            data.insert(data.end(), e.content.begin(), e.content.end());
         }
-        ZipCrypto(password).Encrypt(data.data(), data.size());
+        std::string header(ZipCrypto::kHeaderSize, '\x5A');
+        header.back() = char(crc >> 24);
+        std::string data = header + body;
+        ZipCrypto(password).Encrypt(reinterpret_cast<uint8_t*>(data.data()), data.size());
         ok = ok &&
              zipOpenNewFileInZip4_64(zf, e.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, method, 0, 1,
                                      -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0, 0, 1, 0) == ZIP_OK &&
