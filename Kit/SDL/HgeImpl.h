@@ -7,7 +7,9 @@
 #include "Kit/FrameTimer.h"
 #include "Kit/HGE.h"
 #include "Kit/IniFile.h"
+#include "Kit/InputState.h"
 #include "Kit/KitClock.h"
+#include "Kit/RandomGenerator.h"
 #include "Kit/ResourceStore.h"
 #include "Kit/WindowToggle.h"
 
@@ -164,11 +166,8 @@ private:
     void MinimizeWindow() override;
     float GetTime() override { return Timer_GetTime(); }
 
-    // The kit's services (input, ini, resources, random), defined beside their forwarders.
-    void CreateServices();
-    void InputHandleEvent(const SDL_Event& event);
-    void InputClearFrame();
-    void InputSetLetterbox(const struct Letterbox& box);
+    // Mouse positions arrive in window units: the letterbox is fitted to the window size.
+    void UpdateInputLetterbox();
 
     void PostError(const std::string& text);
     void LogLine(const std::string& text);
@@ -188,6 +187,8 @@ private:
     WindowToggle m_toggle;
     std::unique_ptr<Graphics> m_graphics;
     IniFile m_ini;
+    InputState m_input;
+    RandomGenerator m_random;
     ResourceStore m_resources;
 
     SDL_Window* m_window = nullptr;
@@ -195,7 +196,6 @@ private:
     bool m_initiated = false;
     bool m_active = false;
     bool m_quit = false;
-    bool m_mouseOver = false;
     int m_startNesting = 0;
 
     // States

@@ -1,29 +1,7 @@
 // The kit object's input, ini, resource and random operations: each belongs to its service.
 #include "Kit/SDL/HgeImpl.h"
 
-#include "Kit/Letterbox.h"
-
 #include <SDL.h>
-
-namespace {
-unsigned g_seed = 0;
-Letterbox g_letterbox;
-float g_mouseX = 0, g_mouseY = 0;
-} // namespace
-
-void HGE_Impl::CreateServices() {}
-
-void HGE_Impl::InputHandleEvent(const SDL_Event& event)
-{
-    if (event.type == SDL_MOUSEMOTION)
-        g_letterbox.WindowToLogical(float(event.motion.x), float(event.motion.y), &g_mouseX, &g_mouseY);
-}
-
-void HGE_Impl::InputClearFrame() {}
-void HGE_Impl::InputSetLetterbox(const Letterbox& box)
-{
-    g_letterbox = box;
-}
 
 void* HGE_Impl::Resource_Load(const char* filename, DWORD* size)
 {
@@ -91,68 +69,63 @@ char* HGE_Impl::Ini_GetString(const char* section, const char* name, const char*
 
 void HGE_Impl::Random_Seed(int seed)
 {
-    g_seed = seed ? unsigned(seed) : unsigned(m_clock->Now());
+    m_random.Random_Seed(seed);
 }
-
 int HGE_Impl::Random_Int(int min, int max)
 {
-    g_seed = 214013 * g_seed + 2531011;
-    return min + int((g_seed ^ (g_seed >> 15)) % unsigned(max - min + 1));
+    return m_random.Random_Int(min, max);
 }
-
 float HGE_Impl::Random_Float(float min, float max)
 {
-    g_seed = 214013 * g_seed + 2531011;
-    return min + float(g_seed >> 16) * (1.0f / 65535.0f) * (max - min);
+    return m_random.Random_Float(min, max);
 }
 
 void HGE_Impl::Input_GetMousePos(float* x, float* y)
 {
-    *x = g_mouseX;
-    *y = g_mouseY;
+    m_input.Input_GetMousePos(x, y);
 }
 
 void HGE_Impl::Input_SetMousePos(float x, float y)
 {
-    float wx, wy;
-    g_letterbox.LogicalToWindow(x, y, &wx, &wy);
+    int windowX, windowY;
+    m_input.Input_SetMousePos(x, y, &windowX, &windowY);
     if (m_window)
-        SDL_WarpMouseInWindow(m_window, int(wx), int(wy));
+        SDL_WarpMouseInWindow(m_window, windowX, windowY);
 }
 
 int HGE_Impl::Input_GetMouseWheel()
 {
-    return 0;
+    return m_input.Input_GetMouseWheel();
 }
 bool HGE_Impl::Input_IsMouseOver()
 {
-    return m_mouseOver;
+    return m_input.Input_IsMouseOver();
 }
-bool HGE_Impl::Input_KeyDown(int)
+bool HGE_Impl::Input_KeyDown(int key)
 {
-    return false;
+    return m_input.Input_KeyDown(key);
 }
-bool HGE_Impl::Input_KeyUp(int)
+bool HGE_Impl::Input_KeyUp(int key)
 {
-    return false;
+    return m_input.Input_KeyUp(key);
 }
-bool HGE_Impl::Input_GetKeyState(int)
+bool HGE_Impl::Input_GetKeyState(int key)
 {
-    return false;
+    return m_input.Input_GetKeyState(key);
 }
-const char* HGE_Impl::Input_GetKeyName(int)
+const char* HGE_Impl::Input_GetKeyName(int key)
 {
-    return "?";
+    return m_input.Input_GetKeyName(key);
 }
 int HGE_Impl::Input_GetKey()
 {
-    return 0;
+    return m_input.Input_GetKey();
 }
 int HGE_Impl::Input_GetChar()
 {
-    return 0;
+    return m_input.Input_GetChar();
 }
-bool HGE_Impl::Input_GetEvent(hgeInputEvent*)
+bool HGE_Impl::Input_GetEvent(hgeInputEvent* event)
 {
-    return false;
+    return m_input.Input_GetEvent(event);
 }
