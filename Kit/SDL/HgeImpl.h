@@ -6,11 +6,14 @@
 #include "Kit/FramePacer.h"
 #include "Kit/FrameTimer.h"
 #include "Kit/HGE.h"
+#include "Kit/IniFile.h"
 #include "Kit/KitClock.h"
+#include "Kit/ResourceStore.h"
 #include "Kit/WindowToggle.h"
 
 #include <cstdio>
 #include <memory>
+#include <mutex>
 #include <string>
 
 class Graphics;
@@ -184,6 +187,8 @@ private:
     std::unique_ptr<FramePacer> m_pacer;
     WindowToggle m_toggle;
     std::unique_ptr<Graphics> m_graphics;
+    IniFile m_ini;
+    ResourceStore m_resources;
 
     SDL_Window* m_window = nullptr;
     HWND m_parentWindow = nullptr;
@@ -222,6 +227,7 @@ private:
     std::string m_iniFile;
     std::string m_logFile;
     std::string m_error;
+    std::mutex m_errorMutex;          // errors also come from the preloader's loads
     HCURSOR m_windowCursor = nullptr; // not owned, but for the arrow made at start
     HCURSOR m_arrowCursor = nullptr;
     bool m_sdlVideo = false;

@@ -36,7 +36,8 @@ void MemoryKilobytes(long* total, long* available)
 
 } // namespace
 
-HGE_Impl::HGE_Impl() : m_clock(&KitClock::System()), m_toggle(*this)
+HGE_Impl::HGE_Impl()
+    : m_clock(&KitClock::System()), m_toggle(*this), m_resources([this](const char* message) { PostError(message); })
 {
     CreateServices();
     GraphicsServices services;

@@ -1,19 +1,11 @@
-// The kit object's input, ini, resource and random operations.
-// Interim forms until the dedicated services join.
+// The kit object's input, ini, resource and random operations: each belongs to its service.
 #include "Kit/SDL/HgeImpl.h"
 
 #include "Kit/Letterbox.h"
 
 #include <SDL.h>
 
-#include <cstdlib>
-#include <cstring>
-#include <fstream>
-#include <unistd.h>
-
 namespace {
-std::string g_pathBuffer;
-std::string g_iniBuffer;
 unsigned g_seed = 0;
 Letterbox g_letterbox;
 float g_mouseX = 0, g_mouseY = 0;
@@ -35,68 +27,66 @@ void HGE_Impl::InputSetLetterbox(const Letterbox& box)
 
 void* HGE_Impl::Resource_Load(const char* filename, DWORD* size)
 {
-    std::ifstream in(filename, std::ios::binary | std::ios::ate);
-    if (!in) {
-        PostError(std::string("Can't load resource: ") + filename);
-        return nullptr;
-    }
-    std::streamsize length = in.tellg();
-    in.seekg(0);
-    char* data = static_cast<char*>(std::malloc(size_t(length) + 1));
-    in.read(data, length);
-    if (size)
-        *size = DWORD(length);
-    return data;
+    return m_resources.Load(filename, size);
 }
-
 void HGE_Impl::Resource_Free(void* res)
 {
-    std::free(res);
+    m_resources.Free(res);
 }
-bool HGE_Impl::Resource_AttachPack(const char*, const char*)
-{
-    return false;
-}
-void HGE_Impl::Resource_RemovePack(const char*) {}
-void HGE_Impl::Resource_RemoveAllPacks() {}
 
+bool HGE_Impl::Resource_AttachPack(const char* filename, const char* password)
+{
+    return m_resources.AttachPack(filename, password);
+}
+
+void HGE_Impl::Resource_RemovePack(const char* filename)
+{
+    m_resources.RemovePack(filename);
+}
+void HGE_Impl::Resource_RemoveAllPacks()
+{
+    m_resources.RemoveAllPacks();
+}
 char* HGE_Impl::Resource_MakePath(const char* filename)
 {
-    char cwd[4096];
-    if (!getcwd(cwd, sizeof cwd))
-        cwd[0] = 0;
-    if (filename && filename[0] == '/')
-        g_pathBuffer = filename;
-    else
-        g_pathBuffer = std::string(cwd) + "/" + (filename ? filename : "");
-    return g_pathBuffer.data();
+    return m_resources.MakePath(filename);
+}
+char* HGE_Impl::Resource_EnumFiles(const char* wildcard)
+{
+    return m_resources.EnumFiles(wildcard);
+}
+char* HGE_Impl::Resource_EnumFolders(const char* wildcard)
+{
+    return m_resources.EnumFolders(wildcard);
 }
 
-char* HGE_Impl::Resource_EnumFiles(const char*)
+void HGE_Impl::Ini_SetInt(const char* section, const char* name, int value)
 {
-    return nullptr;
+    m_ini.SetInt(section, name, value);
 }
-char* HGE_Impl::Resource_EnumFolders(const char*)
+int HGE_Impl::Ini_GetInt(const char* section, const char* name, int def_val)
 {
-    return nullptr;
+    return m_ini.GetInt(section, name, def_val);
 }
 
-void HGE_Impl::Ini_SetInt(const char*, const char*, int) {}
-int HGE_Impl::Ini_GetInt(const char*, const char*, int def_val)
+void HGE_Impl::Ini_SetFloat(const char* section, const char* name, float value)
 {
-    return def_val;
+    m_ini.SetFloat(section, name, value);
 }
-void HGE_Impl::Ini_SetFloat(const char*, const char*, float) {}
-float HGE_Impl::Ini_GetFloat(const char*, const char*, float def_val)
-{
-    return def_val;
-}
-void HGE_Impl::Ini_SetString(const char*, const char*, const char*) {}
 
-char* HGE_Impl::Ini_GetString(const char*, const char*, const char* def_val)
+float HGE_Impl::Ini_GetFloat(const char* section, const char* name, float def_val)
 {
-    g_iniBuffer = def_val ? def_val : "";
-    return g_iniBuffer.data();
+    return m_ini.GetFloat(section, name, def_val);
+}
+
+void HGE_Impl::Ini_SetString(const char* section, const char* name, const char* value)
+{
+    m_ini.SetString(section, name, value);
+}
+
+char* HGE_Impl::Ini_GetString(const char* section, const char* name, const char* def_val)
+{
+    return m_ini.GetString(section, name, def_val);
 }
 
 void HGE_Impl::Random_Seed(int seed)

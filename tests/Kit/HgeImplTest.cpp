@@ -278,3 +278,22 @@ TEST_F(HgeImplTest, ShutdownLogsItsLines)
     EXPECT_NE(log.find("\nFinishing..\n"), std::string::npos);
     EXPECT_EQ(log.substr(log.size() - 9), "The End.\n");
 }
+
+TEST_F(HgeImplTest, IniAndResourcesGoThroughTheKit)
+{
+    g_kit->System_SetState(HGE_INIFILE, (dir / "app.ini").c_str());
+    g_kit->Ini_SetInt("SYSTEM", "Windowed", 1);
+    EXPECT_EQ(g_kit->Ini_GetInt("system", "WINDOWED", 0), 1);
+    EXPECT_EQ(TempDir::Read(dir / "app.ini"), "[SYSTEM]\r\nWindowed=1\r\n");
+
+    std::string data = dir.Write("Data/Text.txt", "abc");
+    DWORD size = 0;
+    void* bytes = g_kit->Resource_Load((dir.Path() + "\\data\\TEXT.txt").c_str(), &size);
+    ASSERT_NE(bytes, nullptr);
+    EXPECT_EQ(std::string(static_cast<char*>(bytes), size), "abc");
+    g_kit->Resource_Free(bytes);
+
+    EXPECT_EQ(g_kit->Resource_Load((dir / "missing.png").c_str()), nullptr);
+    EXPECT_EQ(std::string(g_kit->System_GetErrorMessage()), "Can't load resource: " + dir / "missing.png");
+    EXPECT_NE(TempDir::Read(dir / "app.log").find("Can't load resource: " + dir / "missing.png"), std::string::npos);
+}
