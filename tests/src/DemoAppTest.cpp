@@ -33,6 +33,9 @@ TEST(DemoAppTest, RunsFramesAndLogsEveryStep)
         app.SetFrameLimit(5);
         EXPECT_EQ(app.Run(), 0);
         EXPECT_EQ(app.GetFrames(), 5);
+        // The kit read the copy of the settings in the save folder.
+        EXPECT_TRUE(app.GetKit()->System_GetState(HGE_WINDOWED));
+        EXPECT_FALSE(app.GetKit()->System_GetState(HGE_HIDEMOUSE));
     }
     ASSERT_EQ(chdir(cwd), 0);
     CGameLog::Instance().SetPath("");

@@ -129,6 +129,11 @@ struct SSettingsCase
     bool hideMouse;
 };
 
+void PrintTo(const SSettingsCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class EngineStartupTest : public EngineTest, public ::testing::WithParamInterface<SSettingsCase>
 {
 };

@@ -81,6 +81,11 @@ struct SCase
     const char* expected; // inside the temporary folder; "./" for the fallback
 };
 
+void PrintTo(const SCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class SaveFolderCaseTest : public SaveFolderTest, public ::testing::WithParamInterface<SCase>
 {
 };
