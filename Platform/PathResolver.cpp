@@ -58,8 +58,10 @@ bool EntryLess(const PathResolver::DirEntry& a, const PathResolver::DirEntry& b)
 
 PathResolver& PathResolver::Instance()
 {
-    static PathResolver instance;
-    return instance;
+    // Never destroyed (the process owns it), so a worker still resolving during exit
+    // finds it alive.
+    static PathResolver* instance = new PathResolver;
+    return *instance;
 }
 
 std::string PathResolver::ToSlashPath(const std::string& path)

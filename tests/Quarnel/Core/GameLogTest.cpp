@@ -139,6 +139,11 @@ struct SKeptCase
     int earlierRuns;
 };
 
+void PrintTo(const SKeptCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class GameLogKeptRunsTest : public GameLogTest, public ::testing::WithParamInterface<SKeptCase>
 {
 };
