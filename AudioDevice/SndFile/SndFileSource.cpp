@@ -60,7 +60,8 @@ SndFileSource* SndFileSource::Open(const char* path)
 }
 
 SndFileSource::SndFileSource(SNDFILE* file, const SF_INFO& info, int64_t length)
-    : m_file(file), m_channels(info.channels), m_rate(info.samplerate), m_length(length)
+    : m_file(file), m_channels(info.channels), m_rate(info.samplerate), m_length(length),
+      m_lapped((info.format & SF_FORMAT_SUBMASK) == SF_FORMAT_VORBIS || (info.format & SF_FORMAT_SUBMASK) == SF_FORMAT_OPUS)
 {
 }
 
@@ -91,12 +92,20 @@ int SndFileSource::read(int frameCount, float* buffer)
 void SndFileSource::setPosition(int position)
 {
     int64_t target = std::clamp<int64_t>(position, 0, m_length);
-    sf_count_t at = sf_seek(m_file, target, SEEK_SET);
+    // A Vorbis or Opus decoder that lands mid-stream lacks the previous block's overlap,
+    // so its first frames differ from a straight decode: land early and decode up to the
+    // target (one largest block is enough).
+    int64_t landing = m_lapped ? std::max<int64_t>(0, target - kLappedBlockFrames) : target;
+    sf_count_t at = sf_seek(m_file, landing, SEEK_SET);
     if (at < 0) {
         SDL_LogWarn(SDL_LOG_CATEGORY_AUDIO, "Cannot seek a sound file to frame %lld", static_cast<long long>(target));
         return;
     }
     m_position = at;
+    if (at < target) {
+        std::vector<float> scratch(static_cast<size_t>(target - at) * m_channels);
+        m_position += std::max<sf_count_t>(0, sf_readf_float(m_file, scratch.data(), target - at));
+    }
 }
 
 } // namespace audiere

@@ -29,6 +29,8 @@ public:
     int getPosition() override { return static_cast<int>(m_position); }
 
 private:
+    static constexpr int64_t kLappedBlockFrames = 8192;
+
     SndFileSource(SNDFILE* file, const SF_INFO& info, int64_t length);
     ~SndFileSource() override;
 
@@ -37,6 +39,7 @@ private:
     int m_rate;
     int64_t m_length;
     int64_t m_position = 0;
+    bool m_lapped; // blocks overlap: seeks decode into place
 };
 
 } // namespace audiere
