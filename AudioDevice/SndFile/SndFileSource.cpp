@@ -34,8 +34,8 @@ SndFileSource* SndFileSource::Open(const char* path)
         return nullptr;
     }
     if (info.channels < 1 || info.channels > 2 || info.samplerate <= 0) {
-        SDL_LogWarn(SDL_LOG_CATEGORY_AUDIO, "Sound file %s has %d channels at %d Hz; only mono and stereo play",
-                    path, info.channels, info.samplerate);
+        SDL_LogWarn(SDL_LOG_CATEGORY_AUDIO, "Sound file %s has %d channels at %d Hz; only mono and stereo play", path,
+                    info.channels, info.samplerate);
         sf_close(file);
         return nullptr;
     }
@@ -61,7 +61,8 @@ SndFileSource* SndFileSource::Open(const char* path)
 
 SndFileSource::SndFileSource(SNDFILE* file, const SF_INFO& info, int64_t length)
     : m_file(file), m_channels(info.channels), m_rate(info.samplerate), m_length(length),
-      m_lapped((info.format & SF_FORMAT_SUBMASK) == SF_FORMAT_VORBIS || (info.format & SF_FORMAT_SUBMASK) == SF_FORMAT_OPUS)
+      m_lapped((info.format & SF_FORMAT_SUBMASK) == SF_FORMAT_VORBIS ||
+               (info.format & SF_FORMAT_SUBMASK) == SF_FORMAT_OPUS)
 {
 }
 

@@ -69,8 +69,8 @@ TEST_F(MixerFixture, PanSplitsBetweenTheChannels)
         float left;
         float right;
     };
-    const PanCase cases[] = {{-1.0f, 1.0f, 0.0f}, {-0.25f, 1.0f, 0.75f}, {0.0f, 1.0f, 1.0f}, {0.5f, 0.5f, 1.0f},
-                             {1.0f, 0.0f, 1.0f}, {3.0f, 0.0f, 1.0f}};
+    const PanCase cases[] = {{-1.0f, 1.0f, 0.0f}, {-0.25f, 1.0f, 0.75f}, {0.0f, 1.0f, 1.0f},
+                             {0.5f, 0.5f, 1.0f},  {1.0f, 0.0f, 1.0f},    {3.0f, 0.0f, 1.0f}};
     std::string mono = MakeFile("mono.wav", 1, 44100, 4000, [](int, int) { return 0.5f; });
     std::string stereo = MakeFile("stereo.wav", 2, 44100, 4000, [](int, int ch) { return ch == 0 ? 0.5f : -0.25f; });
     for (const PanCase& c : cases) {

@@ -112,10 +112,9 @@ TEST_P(Mp3Length, IsWhereTheDecodedSoundEnds)
     EXPECT_FALSE(stream->isPlaying());
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, Mp3Length, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return info.param ? "Streaming" : "Preloaded";
-                         });
+INSTANTIATE_TEST_SUITE_P(Modes, Mp3Length, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& info) {
+    return info.param ? "Streaming" : "Preloaded";
+});
 
 TEST(SndFileSourceTest, ReadStopsAtTheLengthAndSeeksBack)
 {

@@ -61,9 +61,9 @@ namespace SoundFiles {
         float left = gain * ref[r];
         float right = gain * ref[r + channels - 1];
         if (out[o] != left || out[o + 1] != right)
-            return ::testing::AssertionFailure() << "output frame " << outStart + i << " is (" << out[o] << ", "
-                                                 << out[o + 1] << "), source frame " << refStart + i << " gives ("
-                                                 << left << ", " << right << ")";
+            return ::testing::AssertionFailure()
+                   << "output frame " << outStart + i << " is (" << out[o] << ", " << out[o + 1] << "), source frame "
+                   << refStart + i << " gives (" << left << ", " << right << ")";
     }
     return ::testing::AssertionSuccess();
 }
