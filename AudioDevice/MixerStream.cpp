@@ -212,11 +212,11 @@ bool MixerStream::Frames(const float*& current, const float*& next) const
     return true;
 }
 
-void MixerStream::Advance()
+void MixerStream::Advance(int count)
 {
-    ++m_position;
+    m_position += count;
     if (m_streaming)
-        m_ring->Pop(1);
+        m_ring->Pop(count);
     if (m_position < m_length)
         return;
     // The natural end rewinds; without repeat it also ends playing.
@@ -224,6 +224,68 @@ void MixerStream::Advance()
     if (!m_repeat.load(std::memory_order_relaxed)) {
         m_fraction = 0.0;
         m_playing.store(false, std::memory_order_release);
+    }
+}
+
+int MixerStream::MixResampled(float* out, int first, int frames, double step, const float gains[4], float perFrame)
+{
+    // Room enough that one step from the last frame mixed cannot reach the end or the
+    // ring's back, which the frame-by-frame path handles.
+    const int64_t margin = static_cast<int64_t>(step) + 2;
+    int64_t limit = m_length - margin;
+    if (m_streaming)
+        limit = std::min<int64_t>(limit, m_position + m_ring->Size() - margin);
+    const int64_t start = m_position;
+    if (start >= limit)
+        return first;
+    // The phase runs in 32.32 fixed point from the first frame: no floating-point chain
+    // from one frame to the next.
+    constexpr double kOne = 4294967296.0;
+    const uint64_t stepFixed = static_cast<uint64_t>(step * kOne + 0.5);
+    const uint64_t end = static_cast<uint64_t>(limit - start) << 32;
+    uint64_t phase = static_cast<uint64_t>(m_fraction * kOne);
+    int i = first;
+    while (i < frames && phase < end) {
+        const int offset = static_cast<int>(phase >> 32);
+        const float f = static_cast<float>(static_cast<uint32_t>(phase)) * (1.0f / 4294967296.0f);
+        const float* current =
+            m_streaming ? m_ring->Peek(offset) : &m_frames[static_cast<size_t>(start + offset) * m_channels];
+        const float* next = m_streaming ? m_ring->Peek(offset + 1) : current + m_channels;
+        const float t = static_cast<float>(i + 1) * perFrame;
+        if (m_channels == 1) {
+            const float s = current[0] + (next[0] - current[0]) * f;
+            out[2 * i] += s * (gains[0] + gains[2] * t);
+            out[2 * i + 1] += s * (gains[1] + gains[3] * t);
+        } else {
+            out[2 * i] += (current[0] + (next[0] - current[0]) * f) * (gains[0] + gains[2] * t);
+            out[2 * i + 1] += (current[1] + (next[1] - current[1]) * f) * (gains[1] + gains[3] * t);
+        }
+        ++i;
+        phase += stepFixed;
+    }
+    m_fraction = static_cast<double>(static_cast<uint32_t>(phase)) / kOne;
+    if (phase >> 32)
+        Advance(static_cast<int>(phase >> 32));
+    return i;
+}
+
+void MixerStream::MixSpan(float* out, const float* frames, int first, int count, const float gains[4],
+                          float perFrame) const
+{
+    // gains: start left, start right, change left, change right over the block.
+    if (m_channels == 1) {
+        for (int k = 0; k < count; ++k) {
+            const float t = static_cast<float>(first + k + 1) * perFrame;
+            const float s = frames[k];
+            out[2 * (first + k)] += s * (gains[0] + gains[2] * t);
+            out[2 * (first + k) + 1] += s * (gains[1] + gains[3] * t);
+        }
+    } else {
+        for (int k = 0; k < count; ++k) {
+            const float t = static_cast<float>(first + k + 1) * perFrame;
+            out[2 * (first + k)] += frames[2 * k] * (gains[0] + gains[2] * t);
+            out[2 * (first + k) + 1] += frames[2 * k + 1] * (gains[1] + gains[3] * t);
+        }
     }
 }
 
@@ -239,22 +301,41 @@ void MixerStream::MixInto(float* out, int frames, int deviceRate)
         m_gainFromTarget = false;
     }
     const double step = static_cast<double>(m_rate) / deviceRate * m_pitch.load(std::memory_order_relaxed);
-    const float startLeft = m_gainLeft;
-    const float startRight = m_gainRight;
-    const float deltaLeft = targetLeft - startLeft;
-    const float deltaRight = targetRight - startRight;
+    const float gains[4] = {m_gainLeft, m_gainRight, targetLeft - m_gainLeft, targetRight - m_gainRight};
     const float perFrame = 1.0f / static_cast<float>(frames);
 
-    for (int i = 0; i < frames && m_playing.load(std::memory_order_relaxed); ++i) {
+    int i = 0;
+    while (i < frames && m_playing.load(std::memory_order_relaxed)) {
+        if (step == 1.0 && m_fraction == 0.0) {
+            // Same rate, no pitch: whole spans of source frames go straight through.
+            int count = static_cast<int>(std::min<int64_t>(frames - i, m_length - m_position));
+            const float* source;
+            if (m_streaming) {
+                count = std::min(count, m_ring->Contiguous());
+                if (count == 0)
+                    break; // dry: silence, the position stays and the stream keeps playing
+                source = m_ring->Peek(0);
+            } else {
+                source = &m_frames[static_cast<size_t>(m_position) * m_channels];
+            }
+            MixSpan(out, source, i, count, gains, perFrame);
+            i += count;
+            Advance(count);
+            continue;
+        }
+        int reached = MixResampled(out, i, frames, step, gains, perFrame);
+        if (reached > i) {
+            i = reached;
+            continue;
+        }
+        // Near the end, or with a ring about to run dry: frame by frame.
         const float* current;
         const float* next;
-        if (!Frames(current, next)) {
-            // Dry: silence, the position stays and the stream keeps playing.
-            break;
-        }
+        if (!Frames(current, next))
+            break; // dry, as above
         const float t = static_cast<float>(i + 1) * perFrame;
-        const float gainLeft = startLeft + deltaLeft * t;
-        const float gainRight = startRight + deltaRight * t;
+        const float gainLeft = gains[0] + gains[2] * t;
+        const float gainRight = gains[1] + gains[3] * t;
         const float f = static_cast<float>(m_fraction);
         if (m_channels == 1) {
             const float s = current[0] + (next[0] - current[0]) * f;
@@ -264,10 +345,11 @@ void MixerStream::MixInto(float* out, int frames, int deviceRate)
             out[2 * i] += (current[0] + (next[0] - current[0]) * f) * gainLeft;
             out[2 * i + 1] += (current[1] + (next[1] - current[1]) * f) * gainRight;
         }
+        ++i;
         m_fraction += step;
         while (m_fraction >= 1.0 && m_playing.load(std::memory_order_relaxed)) {
             m_fraction -= 1.0;
-            Advance();
+            Advance(1);
         }
     }
     m_gainLeft = targetLeft;

@@ -63,7 +63,14 @@ private:
     void FillRing();
     // Current and next frame for interpolation; false when the ring has run dry.
     bool Frames(const float*& current, const float*& next) const;
-    void Advance();
+    // Moves the position on by count frames (not past the end); at the end the stream
+    // rewinds and, without repeat, stops.
+    void Advance(int count);
+    // Mixes count frames that need no interpolation from frames, as output frames first..
+    // Mixes interpolated frames while the current and next frame are known to lie before
+    // the end and inside the ring; returns the output frame reached.
+    int MixResampled(float* out, int first, int frames, double step, const float gains[4], float perFrame);
+    void MixSpan(float* out, const float* frames, int first, int count, const float gains[4], float perFrame) const;
 
     RefPtr<MixerDevice> m_device;
     const int m_channels;
