@@ -16,6 +16,7 @@ public:
     // A stream over the source: preloaded (decoded whole now; the source is no longer
     // needed) or streaming (the stream keeps the source and reads it as it plays).
     // Null when the source cannot be played (no frames, more than two channels).
+    // A source given to a streaming stream belongs to it from then on.
     virtual OutputStream* openStream(SampleSource* source, bool streaming) = 0;
 };
 

@@ -145,6 +145,28 @@ TEST_P(Resampling, FollowsTheSourceAtItsOwnRate)
     EXPECT_EQ(stream->getPosition(), static_cast<int>(std::floor(rendered * step)));
 }
 
+// The end comes after the output frame that uses the last source frame, however the
+// frames are stepped over.
+TEST_P(Resampling, EndsAfterTheLastSourceFrame)
+{
+    const RateCase& c = GetParam();
+    const int length = 19999;
+    std::string path = MakeFile("ramp.wav", 1, c.sourceRate, length, [](int i, int) { return 0.25f + i * 1e-5f; });
+    m_device = ManualDevice::Create(c.deviceRate);
+    OutputStreamPtr stream = Open(path, c.streaming);
+    stream->setPitchShift(c.pitch);
+    stream->play();
+    const double step = static_cast<double>(c.sourceRate) / c.deviceRate * c.pitch;
+    const int audible = static_cast<int>(std::ceil(length / step));
+    std::vector<float> out = m_device->Render(audible - 1);
+    EXPECT_TRUE(stream->isPlaying());
+    out = m_device->Render(200);
+    EXPECT_NEAR(out[0], 0.25f + (length - 1) * 1e-5f, 1e-5f);
+    EXPECT_TRUE(SoundFiles::IsSilent(out, 1, 199));
+    EXPECT_FALSE(stream->isPlaying());
+    EXPECT_EQ(stream->getPosition(), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Rates, Resampling, ::testing::ValuesIn(kRateCases),
                          [](const ::testing::TestParamInfo<RateCase>& info) { return info.param.name; });
 

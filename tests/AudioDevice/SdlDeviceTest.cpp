@@ -66,6 +66,15 @@ TEST(SdlDeviceTest, DefaultOpenPlaysAndFeedsOnItsOwnThreads)
     EXPECT_EQ(music->getPosition(), stoppedAt);
 }
 
+TEST(SdlDeviceTest, OutputThatCannotOpenMeansNoDevice)
+{
+    if (SDL_WasInit(SDL_INIT_AUDIO))
+        GTEST_SKIP() << "SDL audio is already up with a driver of its own";
+    EXPECT_FALSE(OpenDevice("no-such-driver", "global=false"));
+    EXPECT_FALSE(SDL_WasInit(SDL_INIT_AUDIO));
+    EXPECT_EQ(AdrOpenSound(nullptr, nullptr, false), nullptr);
+}
+
 TEST(SdlDeviceTest, DiskDriverWritesTheMixedSound)
 {
     TempDir dir;

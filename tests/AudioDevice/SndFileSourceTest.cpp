@@ -116,6 +116,36 @@ INSTANTIATE_TEST_SUITE_P(Modes, Mp3Length, ::testing::Bool(), [](const ::testing
     return info.param ? "Streaming" : "Preloaded";
 });
 
+// The content chooses the decoder, whatever the file is called.
+TEST(SndFileSourceTest, FormatComesFromTheContentNotTheName)
+{
+    struct Misnamed
+    {
+        const char* name;
+        int sfFormat;
+    };
+    const Misnamed cases[] = {
+        {"really-vorbis.wav", SF_FORMAT_OGG | SF_FORMAT_VORBIS},
+        {"really-wav.ogg", SF_FORMAT_WAV | SF_FORMAT_PCM_16},
+        {"really-flac.mp3", SF_FORMAT_FLAC | SF_FORMAT_PCM_16},
+        {"no-extension", SF_FORMAT_WAV | SF_FORMAT_PCM_16},
+    };
+    TempDir dir;
+    for (const Misnamed& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string path = dir / c.name;
+        ASSERT_TRUE(SoundFiles::Write(path, c.sfFormat, 2, 22050, 5000,
+                                      [](int i, int ch) { return SoundFiles::Tone(i, ch, 5000); }));
+        SampleSourcePtr source = OpenSampleSource(path.c_str(), FF_MP3);
+        ASSERT_TRUE(source);
+        EXPECT_EQ(source->getLength(), 5000);
+        std::vector<float> reference = SoundFiles::Decode(path);
+        std::vector<float> read(reference.size());
+        EXPECT_EQ(source->read(5000, read.data()), 5000);
+        EXPECT_EQ(read, reference);
+    }
+}
+
 TEST(SndFileSourceTest, ReadStopsAtTheLengthAndSeeksBack)
 {
     TempDir dir;
