@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <filesystem>
 #include <vector>
 
 namespace audiere {
@@ -27,6 +28,12 @@ SndFileSource* SndFileSource::Open(const char* path)
 {
     if (!path)
         return nullptr;
+    // Only regular files: a pipe or a device node would block the caller or never end.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) {
+        SDL_LogWarn(SDL_LOG_CATEGORY_AUDIO, "Cannot open sound file %s: not a file", path);
+        return nullptr;
+    }
     SF_INFO info{};
     SNDFILE* file = sf_open(path, SFM_READ, &info);
     if (!file) {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <random>
@@ -35,6 +36,14 @@ std::string Garbage(const TempDir& dir, size_t size)
 const BadFile kBadFiles[] = {
     {"Missing", [](const TempDir& dir) { return dir / "absent.wav"; }},
     {"Folder", [](const TempDir& dir) { return dir.Path(); }},
+    // Opening a pipe for reading would wait for a writer that never comes.
+    {"Pipe",
+     [](const TempDir& dir) {
+         std::string path = dir / "pipe.wav";
+         mkfifo(path.c_str(), 0600);
+         return path;
+     }},
+    {"DeviceNode", [](const TempDir&) { return std::string("/dev/zero"); }},
     {"Text", [](const TempDir& dir) { return dir.Write("notes.wav", "this is not a sound, only some words\n"); }},
     {"RandomBytes", [](const TempDir& dir) { return Garbage(dir, 20000); }},
     {"TruncatedHeader",
