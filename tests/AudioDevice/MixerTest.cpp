@@ -11,6 +11,7 @@
 #include <sndfile.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 
 using namespace audiere;
@@ -116,6 +117,12 @@ struct RateCase
     float pitch;
     bool streaming;
 };
+
+// Names the case in test listings instead of its bytes.
+void PrintTo(const RateCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 const RateCase kRateCases[] = {
     {"HalfRatePreloaded", 22050, 44100, 1.0f, false}, {"HalfRateStreaming", 22050, 44100, 1.0f, true},

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,12 @@ struct StreamCase
     int rate;
     bool streaming;
 };
+
+// Names the case in test listings instead of its bytes.
+void PrintTo(const StreamCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 std::vector<StreamCase> AllCases()
 {

@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <random>
+#include <ostream>
 #include <string>
 
 using namespace audiere;
@@ -23,6 +24,12 @@ struct BadFile
     // Makes the file in dir and returns the path to open.
     std::string (*make)(const TempDir& dir);
 };
+
+// Names the case in test listings instead of its bytes.
+void PrintTo(const BadFile& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 std::string Garbage(const TempDir& dir, size_t size)
 {
