@@ -66,7 +66,7 @@ private:
     // Moves the position on by count frames (not past the end); at the end the stream
     // rewinds and, without repeat, stops.
     void Advance(int count);
-    // Mixes count frames that need no interpolation from frames, as output frames first..
+    // Mixes count source frames that need no interpolation into output frames first on.
     // Mixes interpolated frames while the current and next frame are known to lie before
     // the end and inside the ring; returns the output frame reached.
     int MixResampled(float* out, int first, int frames, double step, const float gains[4], float perFrame);
