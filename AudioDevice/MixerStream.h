@@ -66,10 +66,10 @@ private:
     // Moves the position on by count frames (not past the end); at the end the stream
     // rewinds and, without repeat, stops.
     void Advance(int count);
-    // Mixes count source frames that need no interpolation into output frames first on.
     // Mixes interpolated frames while the current and next frame are known to lie before
     // the end and inside the ring; returns the output frame reached.
     int MixResampled(float* out, int first, int frames, double step, const float gains[4], float perFrame);
+    // Mixes count source frames that need no interpolation into output frames first on.
     void MixSpan(float* out, const float* frames, int first, int count, const float gains[4], float perFrame) const;
 
     RefPtr<MixerDevice> m_device;
