@@ -6,10 +6,16 @@
 #include "Quarnel/Core/Engine.h"
 #include "Quarnel/Core/RunLoopDelegate.h"
 
+#include <memory>
+
+class hgeSprite;
+class hgeFont;
+
 class CDemoApp : public PelfroFramework::CEngine, public Quarnel::CRunLoopDelegate
 {
 public:
     CDemoApp();
+    ~CDemoApp();
 
     // Starts up and runs the loop; the process exit code (1 when start-up failed).
     int Run();
@@ -20,8 +26,16 @@ public:
     void RunLoopFrame(Quarnel::CRunLoop* loop, float elapsed) override;
     // Closing the window stops the loop, which then ends the kit's loop itself.
     bool Exit() override;
+    // Draws the demo's sprite and a line of text over the entities.
+    bool Render() override;
 
 private:
+    void LoadDemoMedia();
+
+    std::unique_ptr<hgeSprite> m_sprite;
+    std::unique_ptr<hgeFont> m_font;
+    HTEXTURE m_spriteTexture = 0;
+    float m_angle = 0.0f;
     int m_frameLimit = 0;
     int m_frames = 0;
 };
