@@ -4,6 +4,8 @@
 // this interface); all of them are called on the main thread, except Resource_Load and
 // Resource_Free, which the texture preloader's worker also calls.
 
+#include "Kit/KeyCodes.h"
+
 #include <cstdint>
 
 typedef uint32_t DWORD;

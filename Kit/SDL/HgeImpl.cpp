@@ -71,6 +71,7 @@ void HGE_Impl::LogLine(const std::string& text)
 
 void HGE_Impl::PostError(const std::string& text)
 {
+    std::lock_guard<std::mutex> lock(m_errorMutex);
     LogLine(text);
     m_error = text;
 }
@@ -245,6 +246,7 @@ void HGE_Impl::System_SetStateString(hgeStringState state, const char* value)
         break;
     case HGE_INIFILE:
         m_iniFile = value ? Resource_MakePath(value) : "";
+        m_ini.SetFileName(m_iniFile);
         break;
     case HGE_LOGFILE:
         m_logFile.clear();

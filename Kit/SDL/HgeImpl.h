@@ -6,11 +6,16 @@
 #include "Kit/FramePacer.h"
 #include "Kit/FrameTimer.h"
 #include "Kit/HGE.h"
+#include "Kit/IniFile.h"
+#include "Kit/InputState.h"
 #include "Kit/KitClock.h"
+#include "Kit/RandomGenerator.h"
+#include "Kit/ResourceStore.h"
 #include "Kit/WindowToggle.h"
 
 #include <cstdio>
 #include <memory>
+#include <mutex>
 #include <string>
 
 class Graphics;
@@ -161,11 +166,8 @@ private:
     void MinimizeWindow() override;
     float GetTime() override { return Timer_GetTime(); }
 
-    // The kit's services (input, ini, resources, random), defined beside their forwarders.
-    void CreateServices();
-    void InputHandleEvent(const SDL_Event& event);
-    void InputClearFrame();
-    void InputSetLetterbox(const struct Letterbox& box);
+    // Mouse positions arrive in window units: the letterbox is fitted to the window size.
+    void UpdateInputLetterbox();
 
     void PostError(const std::string& text);
     void LogLine(const std::string& text);
@@ -184,13 +186,16 @@ private:
     std::unique_ptr<FramePacer> m_pacer;
     WindowToggle m_toggle;
     std::unique_ptr<Graphics> m_graphics;
+    IniFile m_ini;
+    InputState m_input;
+    RandomGenerator m_random;
+    ResourceStore m_resources;
 
     SDL_Window* m_window = nullptr;
     HWND m_parentWindow = nullptr;
     bool m_initiated = false;
     bool m_active = false;
     bool m_quit = false;
-    bool m_mouseOver = false;
     int m_startNesting = 0;
 
     // States
@@ -222,6 +227,7 @@ private:
     std::string m_iniFile;
     std::string m_logFile;
     std::string m_error;
+    std::mutex m_errorMutex;          // errors also come from the preloader's loads
     HCURSOR m_windowCursor = nullptr; // not owned, but for the arrow made at start
     HCURSOR m_arrowCursor = nullptr;
     bool m_sdlVideo = false;

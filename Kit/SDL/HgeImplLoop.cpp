@@ -36,9 +36,9 @@ void MemoryKilobytes(long* total, long* available)
 
 } // namespace
 
-HGE_Impl::HGE_Impl() : m_clock(&KitClock::System()), m_toggle(*this)
+HGE_Impl::HGE_Impl()
+    : m_clock(&KitClock::System()), m_toggle(*this), m_resources([this](const char* message) { PostError(message); })
 {
-    CreateServices();
     GraphicsServices services;
     services.loadResource = [this](const char* name, DWORD* size) { return Resource_Load(name, size); };
     services.freeResource = [this](void* data) { Resource_Free(data); };
@@ -106,7 +106,9 @@ bool HGE_Impl::System_Initiate()
     if (!m_windowCursor)
         m_windowCursor = m_arrowCursor;
     UpdateCursorVisibility();
-    InputSetLetterbox(m_graphics->GetLetterbox());
+    UpdateInputLetterbox();
+    // Typed characters come in one 8-bit code page: 1252 unless the settings choose 1250 or 1251.
+    m_input.SetCodePage(m_ini.GetInt("SYSTEM", "CodePage", 1252));
     // The first frame must not flash whatever the window held before.
     if (m_graphics->Gfx_BeginScene(0)) {
         m_graphics->Gfx_Clear(0xFF000000);
@@ -168,8 +170,6 @@ bool HGE_Impl::System_Start()
         if (m_quit)
             break;
 
-        m_mouseOver = SDL_GetMouseFocus() == m_window;
-
         if (m_active || m_dontSuspend) {
             DWORD dt;
             do {
@@ -218,7 +218,7 @@ bool HGE_Impl::System_Start()
 
 void HGE_Impl::ClearQueue()
 {
-    InputClearFrame();
+    m_input.ClearFrame();
 }
 
 bool HGE_Impl::AskExit()
@@ -266,13 +266,7 @@ void HGE_Impl::HandleEvent(const SDL_Event& event)
         }
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             m_graphics->OnWindowResized();
-            InputSetLetterbox(m_graphics->GetLetterbox());
-            break;
-        case SDL_WINDOWEVENT_ENTER:
-            m_mouseOver = true;
-            break;
-        case SDL_WINDOWEVENT_LEAVE:
-            m_mouseOver = false;
+            UpdateInputLetterbox();
             break;
         case SDL_WINDOWEVENT_EXPOSED:
             if (m_graphics->IsReady() && m_renderFunc && m_windowed)
@@ -296,7 +290,7 @@ void HGE_Impl::HandleEvent(const SDL_Event& event)
     default:
         break;
     }
-    InputHandleEvent(event);
+    m_input.HandleEvent(event);
 }
 
 void HGE_Impl::ApplyWindowMode()
@@ -305,10 +299,18 @@ void HGE_Impl::ApplyWindowMode()
     if (m_windowed)
         SDL_SetWindowSize(m_window, m_screenWidth, m_screenHeight);
     m_graphics->OnWindowResized();
-    InputSetLetterbox(m_graphics->GetLetterbox());
+    UpdateInputLetterbox();
     // The context survives the switch, but render targets' owners still expect the call.
     if (m_gfxRestoreFunc)
         m_gfxRestoreFunc();
+}
+
+void HGE_Impl::UpdateInputLetterbox()
+{
+    int width = m_screenWidth, height = m_screenHeight;
+    if (m_window)
+        SDL_GetWindowSize(m_window, &width, &height);
+    m_input.SetLetterbox(Letterbox::Fit(width, height, m_screenWidth, m_screenHeight));
 }
 
 void HGE_Impl::MinimizeWindow()

@@ -1,168 +1,131 @@
-// The kit object's input, ini, resource and random operations.
-// Interim forms until the dedicated services join.
+// The kit object's input, ini, resource and random operations: each belongs to its service.
 #include "Kit/SDL/HgeImpl.h"
-
-#include "Kit/Letterbox.h"
 
 #include <SDL.h>
 
-#include <cstdlib>
-#include <cstring>
-#include <fstream>
-#include <unistd.h>
-
-namespace {
-std::string g_pathBuffer;
-std::string g_iniBuffer;
-unsigned g_seed = 0;
-Letterbox g_letterbox;
-float g_mouseX = 0, g_mouseY = 0;
-} // namespace
-
-void HGE_Impl::CreateServices() {}
-
-void HGE_Impl::InputHandleEvent(const SDL_Event& event)
-{
-    if (event.type == SDL_MOUSEMOTION)
-        g_letterbox.WindowToLogical(float(event.motion.x), float(event.motion.y), &g_mouseX, &g_mouseY);
-}
-
-void HGE_Impl::InputClearFrame() {}
-void HGE_Impl::InputSetLetterbox(const Letterbox& box)
-{
-    g_letterbox = box;
-}
-
 void* HGE_Impl::Resource_Load(const char* filename, DWORD* size)
 {
-    std::ifstream in(filename, std::ios::binary | std::ios::ate);
-    if (!in) {
-        PostError(std::string("Can't load resource: ") + filename);
-        return nullptr;
-    }
-    std::streamsize length = in.tellg();
-    in.seekg(0);
-    char* data = static_cast<char*>(std::malloc(size_t(length) + 1));
-    in.read(data, length);
-    if (size)
-        *size = DWORD(length);
-    return data;
+    return m_resources.Load(filename, size);
 }
-
 void HGE_Impl::Resource_Free(void* res)
 {
-    std::free(res);
+    m_resources.Free(res);
 }
-bool HGE_Impl::Resource_AttachPack(const char*, const char*)
-{
-    return false;
-}
-void HGE_Impl::Resource_RemovePack(const char*) {}
-void HGE_Impl::Resource_RemoveAllPacks() {}
 
+bool HGE_Impl::Resource_AttachPack(const char* filename, const char* password)
+{
+    return m_resources.AttachPack(filename, password);
+}
+
+void HGE_Impl::Resource_RemovePack(const char* filename)
+{
+    m_resources.RemovePack(filename);
+}
+void HGE_Impl::Resource_RemoveAllPacks()
+{
+    m_resources.RemoveAllPacks();
+}
 char* HGE_Impl::Resource_MakePath(const char* filename)
 {
-    char cwd[4096];
-    if (!getcwd(cwd, sizeof cwd))
-        cwd[0] = 0;
-    if (filename && filename[0] == '/')
-        g_pathBuffer = filename;
-    else
-        g_pathBuffer = std::string(cwd) + "/" + (filename ? filename : "");
-    return g_pathBuffer.data();
+    return m_resources.MakePath(filename);
+}
+char* HGE_Impl::Resource_EnumFiles(const char* wildcard)
+{
+    return m_resources.EnumFiles(wildcard);
+}
+char* HGE_Impl::Resource_EnumFolders(const char* wildcard)
+{
+    return m_resources.EnumFolders(wildcard);
 }
 
-char* HGE_Impl::Resource_EnumFiles(const char*)
+void HGE_Impl::Ini_SetInt(const char* section, const char* name, int value)
 {
-    return nullptr;
+    m_ini.SetInt(section, name, value);
 }
-char* HGE_Impl::Resource_EnumFolders(const char*)
+int HGE_Impl::Ini_GetInt(const char* section, const char* name, int def_val)
 {
-    return nullptr;
+    return m_ini.GetInt(section, name, def_val);
 }
 
-void HGE_Impl::Ini_SetInt(const char*, const char*, int) {}
-int HGE_Impl::Ini_GetInt(const char*, const char*, int def_val)
+void HGE_Impl::Ini_SetFloat(const char* section, const char* name, float value)
 {
-    return def_val;
+    m_ini.SetFloat(section, name, value);
 }
-void HGE_Impl::Ini_SetFloat(const char*, const char*, float) {}
-float HGE_Impl::Ini_GetFloat(const char*, const char*, float def_val)
-{
-    return def_val;
-}
-void HGE_Impl::Ini_SetString(const char*, const char*, const char*) {}
 
-char* HGE_Impl::Ini_GetString(const char*, const char*, const char* def_val)
+float HGE_Impl::Ini_GetFloat(const char* section, const char* name, float def_val)
 {
-    g_iniBuffer = def_val ? def_val : "";
-    return g_iniBuffer.data();
+    return m_ini.GetFloat(section, name, def_val);
+}
+
+void HGE_Impl::Ini_SetString(const char* section, const char* name, const char* value)
+{
+    m_ini.SetString(section, name, value);
+}
+
+char* HGE_Impl::Ini_GetString(const char* section, const char* name, const char* def_val)
+{
+    return m_ini.GetString(section, name, def_val);
 }
 
 void HGE_Impl::Random_Seed(int seed)
 {
-    g_seed = seed ? unsigned(seed) : unsigned(m_clock->Now());
+    m_random.Random_Seed(seed);
 }
-
 int HGE_Impl::Random_Int(int min, int max)
 {
-    g_seed = 214013 * g_seed + 2531011;
-    return min + int((g_seed ^ (g_seed >> 15)) % unsigned(max - min + 1));
+    return m_random.Random_Int(min, max);
 }
-
 float HGE_Impl::Random_Float(float min, float max)
 {
-    g_seed = 214013 * g_seed + 2531011;
-    return min + float(g_seed >> 16) * (1.0f / 65535.0f) * (max - min);
+    return m_random.Random_Float(min, max);
 }
 
 void HGE_Impl::Input_GetMousePos(float* x, float* y)
 {
-    *x = g_mouseX;
-    *y = g_mouseY;
+    m_input.Input_GetMousePos(x, y);
 }
 
 void HGE_Impl::Input_SetMousePos(float x, float y)
 {
-    float wx, wy;
-    g_letterbox.LogicalToWindow(x, y, &wx, &wy);
+    int windowX, windowY;
+    m_input.Input_SetMousePos(x, y, &windowX, &windowY);
     if (m_window)
-        SDL_WarpMouseInWindow(m_window, int(wx), int(wy));
+        SDL_WarpMouseInWindow(m_window, windowX, windowY);
 }
 
 int HGE_Impl::Input_GetMouseWheel()
 {
-    return 0;
+    return m_input.Input_GetMouseWheel();
 }
 bool HGE_Impl::Input_IsMouseOver()
 {
-    return m_mouseOver;
+    return m_input.Input_IsMouseOver();
 }
-bool HGE_Impl::Input_KeyDown(int)
+bool HGE_Impl::Input_KeyDown(int key)
 {
-    return false;
+    return m_input.Input_KeyDown(key);
 }
-bool HGE_Impl::Input_KeyUp(int)
+bool HGE_Impl::Input_KeyUp(int key)
 {
-    return false;
+    return m_input.Input_KeyUp(key);
 }
-bool HGE_Impl::Input_GetKeyState(int)
+bool HGE_Impl::Input_GetKeyState(int key)
 {
-    return false;
+    return m_input.Input_GetKeyState(key);
 }
-const char* HGE_Impl::Input_GetKeyName(int)
+const char* HGE_Impl::Input_GetKeyName(int key)
 {
-    return "?";
+    return m_input.Input_GetKeyName(key);
 }
 int HGE_Impl::Input_GetKey()
 {
-    return 0;
+    return m_input.Input_GetKey();
 }
 int HGE_Impl::Input_GetChar()
 {
-    return 0;
+    return m_input.Input_GetChar();
 }
-bool HGE_Impl::Input_GetEvent(hgeInputEvent*)
+bool HGE_Impl::Input_GetEvent(hgeInputEvent* event)
 {
-    return false;
+    return m_input.Input_GetEvent(event);
 }

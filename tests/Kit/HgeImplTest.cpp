@@ -278,3 +278,78 @@ TEST_F(HgeImplTest, ShutdownLogsItsLines)
     EXPECT_NE(log.find("\nFinishing..\n"), std::string::npos);
     EXPECT_EQ(log.substr(log.size() - 9), "The End.\n");
 }
+
+TEST_F(HgeImplTest, IniAndResourcesGoThroughTheKit)
+{
+    g_kit->System_SetState(HGE_INIFILE, (dir / "app.ini").c_str());
+    g_kit->Ini_SetInt("SYSTEM", "Windowed", 1);
+    EXPECT_EQ(g_kit->Ini_GetInt("system", "WINDOWED", 0), 1);
+    EXPECT_EQ(TempDir::Read(dir / "app.ini"), "[SYSTEM]\r\nWindowed=1\r\n");
+
+    std::string data = dir.Write("Data/Text.txt", "abc");
+    DWORD size = 0;
+    void* bytes = g_kit->Resource_Load((dir.Path() + "\\data\\TEXT.txt").c_str(), &size);
+    ASSERT_NE(bytes, nullptr);
+    EXPECT_EQ(std::string(static_cast<char*>(bytes), size), "abc");
+    g_kit->Resource_Free(bytes);
+
+    EXPECT_EQ(g_kit->Resource_Load((dir / "missing.png").c_str()), nullptr);
+    EXPECT_EQ(std::string(g_kit->System_GetErrorMessage()), "Can't load resource: " + dir / "missing.png");
+    EXPECT_NE(TempDir::Read(dir / "app.log").find("Can't load resource: " + dir / "missing.png"), std::string::npos);
+}
+
+namespace {
+SDL_Event KeyEvent(Uint32 type, SDL_Scancode scancode, Uint16 mod)
+{
+    SDL_Event event{};
+    event.type = type;
+    event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.scancode = scancode;
+    event.key.keysym.mod = mod;
+    return event;
+}
+} // namespace
+
+TEST_F(HgeImplTest, WindowEventsReachTheInput)
+{
+    ASSERT_TRUE(g_kit->System_Initiate()) << g_kit->System_GetErrorMessage();
+    impl->HandleEvent(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_GRAVE, KMOD_NONE));
+    EXPECT_TRUE(g_kit->Input_GetKeyState(192));
+    EXPECT_TRUE(g_kit->Input_KeyDown(192));
+    hgeInputEvent event;
+    ASSERT_TRUE(g_kit->Input_GetEvent(&event));
+    EXPECT_EQ(event.type, INPUT_KEYDOWN);
+    EXPECT_EQ(event.key, 192);
+}
+
+TEST_F(HgeImplTest, AltF4AsksTheExitFunctionAndMakesNoKeyEvent)
+{
+    g_kit->System_SetState(HGE_EXITFUNC, ExitFunc);
+    ASSERT_TRUE(g_kit->System_Initiate()) << g_kit->System_GetErrorMessage();
+    impl->HandleEvent(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_F4, KMOD_LALT));
+    EXPECT_EQ(g_exitAsks, 1);
+    EXPECT_FALSE(g_kit->Input_GetKeyState(HGEK_F4));
+}
+
+TEST_F(HgeImplTest, WinTabInFullScreenSwallowsTheTabAndDropsToAWindow)
+{
+    g_kit->System_SetState(HGE_WINDOWED, false);
+    ASSERT_TRUE(g_kit->System_Initiate()) << g_kit->System_GetErrorMessage();
+
+    // Inactive: the key passes through as input.
+    impl->HandleEvent(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_TAB, KMOD_LGUI));
+    EXPECT_FALSE(g_kit->System_GetState(HGE_WINDOWED));
+    EXPECT_TRUE(g_kit->Input_GetKeyState(HGEK_TAB));
+    impl->HandleEvent(KeyEvent(SDL_KEYUP, SDL_SCANCODE_TAB, KMOD_LGUI));
+
+    SDL_Event gained{};
+    gained.type = SDL_WINDOWEVENT;
+    gained.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    impl->HandleEvent(gained);
+    ASSERT_TRUE(g_kit->System_IsActive());
+
+    impl->HandleEvent(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_TAB, KMOD_LGUI));
+    EXPECT_TRUE(g_kit->System_GetState(HGE_WINDOWED));
+    EXPECT_TRUE(impl->GetWindowToggle().IsPending());
+    EXPECT_FALSE(g_kit->Input_GetKeyState(HGEK_TAB)); // swallowed
+}

@@ -1,0 +1,267 @@
+#include "Quarnel/Core/Engine.h"
+
+#include "Quarnel/Core/GameLog.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <string>
+#include <unistd.h>
+
+namespace PelfroFramework {
+
+namespace {
+
+CEngine* g_engine = nullptr;
+CEngine::KitFactory g_kitFactory = nullptr;
+
+bool FrameCallback()
+{
+    return g_engine ? g_engine->OnFrame() : true;
+}
+
+bool RenderCallback()
+{
+    return g_engine ? g_engine->OnRender() : false;
+}
+
+bool GfxRestoreCallback()
+{
+    return g_engine ? g_engine->GfxRestore() : false;
+}
+
+bool FocusLostCallback()
+{
+    return g_engine ? g_engine->FocusLost() : false;
+}
+
+bool FocusGainCallback()
+{
+    return g_engine ? g_engine->FocusGain() : false;
+}
+
+bool ExitCallback()
+{
+    return g_engine ? g_engine->Exit() : true;
+}
+
+// The live counts the shutdown lines report: entities and audio tracks keep their own
+// counts once they exist; until then nothing can be alive.
+int LiveEntityCount()
+{
+    return 0;
+}
+
+int LiveTrackCount()
+{
+    return 0;
+}
+
+bool ExecutablePath(std::string& path, int& error)
+{
+    char buffer[4096];
+    ssize_t size = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    if (size <= 0) {
+        error = errno;
+        return false;
+    }
+    path.assign(buffer, static_cast<size_t>(size));
+    return true;
+}
+
+// Copies source to target only when no target exists; failures are not reported.
+void CopyFileIfAbsent(const std::string& source, const std::string& target)
+{
+    FILE* in = std::fopen(source.c_str(), "rb");
+    if (!in)
+        return;
+    std::string content;
+    char buffer[65536];
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, in)) > 0)
+        content.append(buffer, got);
+    bool readOk = !std::ferror(in);
+    std::fclose(in);
+    if (!readOk)
+        return;
+    // O_EXCL: a settings file already in the save folder is never overwritten, even by a
+    // race with another copy of the program.
+    int fd = open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    if (fd < 0)
+        return;
+    size_t done = 0;
+    while (done < content.size()) {
+        ssize_t wrote = write(fd, content.data() + done, content.size() - done);
+        if (wrote <= 0)
+            break;
+        done += static_cast<size_t>(wrote);
+    }
+    close(fd);
+}
+
+} // namespace
+
+CEngine* GetEngine()
+{
+    return g_engine;
+}
+
+void CEngine::SetKitFactory(KitFactory factory)
+{
+    g_kitFactory = factory;
+}
+
+CEngine::CEngine()
+{
+    m_hge = (g_kitFactory ? g_kitFactory : &hgeCreate)(HGE_VERSION);
+    g_engine = this;
+    CGameLog::Instance().SetSaveFolderSource([] { return g_engine ? g_engine->GetSaveFolder() : std::string(); });
+}
+
+CEngine::~CEngine()
+{
+    // The managers are destroyed in the order entities, audio, resources, kit.
+    KitLog("----HINT: EntityManager is destroyed (" + std::to_string(LiveEntityCount()) + ").");
+    CGameLog::Info("EntityManager is destroyed: " + std::to_string(LiveEntityCount()));
+
+    KitLog("----HINT: AudioManager is destroyed (" + std::to_string(LiveTrackCount()) + ").");
+    CGameLog::Info("AudioManager is destroyed: " + std::to_string(LiveTrackCount()));
+
+    if (m_hge) {
+        m_hge->System_Shutdown();
+        KitLog("----HINT: HGE is destroyed.");
+    }
+    CGameLog::Info("HGE is destroyed.");
+    if (m_hge) {
+        m_hge->Release();
+        m_hge = nullptr;
+    }
+    // Nothing may reach a destroyed engine through the process-wide pointer.
+    if (g_engine == this)
+        g_engine = nullptr;
+}
+
+void CEngine::KitLog(const std::string& line)
+{
+    if (m_hge)
+        m_hge->System_Log("%s", line.c_str());
+}
+
+bool CEngine::Startup()
+{
+    CGameLog& log = CGameLog::Instance();
+    log.SetPath(m_saveFolder + "Log.html");
+    log.WriteSessionHeader();
+
+    std::string exePath;
+    int error = 0;
+    if (ExecutablePath(exePath, error))
+        CGameLog::Info("Executable file path: " + exePath);
+    else
+        CGameLog::Info("Error GetModuleFileName(). GetLastError() returns " + std::to_string(error));
+
+    if (!m_hge) {
+        CGameLog::Error("Error HGE creating.");
+        return false;
+    }
+
+    m_hge->System_SetState(HGE_FRAMEFUNC, &FrameCallback);
+    m_hge->System_SetState(HGE_RENDERFUNC, &RenderCallback);
+    m_hge->System_SetState(HGE_GFXRESTOREFUNC, &GfxRestoreCallback);
+    m_hge->System_SetState(HGE_FOCUSLOSTFUNC, &FocusLostCallback);
+    m_hge->System_SetState(HGE_FOCUSGAINFUNC, &FocusGainCallback);
+    m_hge->System_SetState(HGE_EXITFUNC, &ExitCallback);
+
+    std::string settingsPath = m_saveFolder + m_iniFileName;
+    std::string kitLogPath = m_saveFolder + m_kitLogFileName;
+    CopyFileIfAbsent(m_iniFileName, settingsPath);
+
+    m_hge->System_SetState(HGE_INIFILE, settingsPath.c_str());
+    m_hge->System_SetState(HGE_LOGFILE, kitLogPath.c_str());
+
+    CGameLog::Info("Production name: " + m_title + " " + "( version: " + m_version + " )");
+    m_hge->System_Log("Production name: %s ( version: %s )", m_title.c_str(), m_version.c_str());
+
+    // A numeric resource id in its text form; no icon id means the kit's own icon.
+    std::string icon = "#" + std::to_string(m_iconId);
+    m_hge->System_SetState(HGE_ICON, m_iconId ? icon.c_str() : nullptr);
+    m_hge->System_SetState(HGE_TITLE, m_title.c_str());
+    m_hge->System_SetState(HGE_SCREENWIDTH, static_cast<int>(m_width));
+    m_hge->System_SetState(HGE_SCREENHEIGHT, static_cast<int>(m_height));
+
+    m_hge->System_SetState(HGE_WINDOWED, m_hge->Ini_GetInt("SYSTEM", "Windowed", 0) != 0);
+    m_hge->System_SetState(HGE_HIDEMOUSE, m_hge->Ini_GetInt("SYSTEM", "SysCursor", 0) == 0);
+    m_hge->System_SetState(HGE_FPS, static_cast<int>(m_frameRate));
+    m_hge->System_SetState(HGE_SHOWSPLASH, false);
+    m_hge->System_SetState(HGE_USESOUND, false);
+
+    if (!m_hge->System_Initiate()) {
+        KitLog("ERORR: Error HGE creating.");
+        CGameLog::Error("Error HGE creating.");
+        return false;
+    }
+    KitLog("----HINT: HGE is created.");
+    CGameLog::Info("HGE is created.");
+
+    if (!m_resourcePackName.empty() &&
+        !m_hge->Resource_AttachPack(m_resourcePackName.c_str(), m_resourcePackPassword.c_str())) {
+        KitLog("ERORR: Error ResPack attaching.");
+        CGameLog::Error("Error ResPack attaching.");
+        return false;
+    }
+
+    // No resource manager exists to load a resource script into, so none is used.
+    KitLog("-WARNING: Resource file is not used.");
+    CGameLog::Warning("Resource file is not used.");
+    return true;
+}
+
+bool CEngine::OnFrame()
+{
+    float elapsed = m_hge->Timer_GetDelta() * m_timeScale;
+    m_hge->Input_GetMousePos(&m_mouseX, &m_mouseY);
+    Update(elapsed);
+    return m_exit;
+}
+
+bool CEngine::OnRender()
+{
+    m_hge->Gfx_BeginScene();
+    m_hge->Gfx_Clear(m_clearColor);
+    Render();
+    // The cursor sprite comes from the resource manager; without one nothing is drawn.
+    m_hge->Gfx_EndScene();
+    return false;
+}
+
+bool CEngine::Update(float)
+{
+    return false;
+}
+
+bool CEngine::Render()
+{
+    return false;
+}
+
+bool CEngine::GfxRestore()
+{
+    return false;
+}
+
+bool CEngine::FocusLost()
+{
+    return false;
+}
+
+bool CEngine::FocusGain()
+{
+    return false;
+}
+
+bool CEngine::Exit()
+{
+    return true;
+}
+
+} // namespace PelfroFramework

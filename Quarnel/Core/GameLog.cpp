@@ -1,0 +1,297 @@
+#include "Quarnel/Core/GameLog.h"
+
+#include "Platform/SystemDescription.h"
+
+#include <cstdio>
+#include <ctime>
+#include <vector>
+
+namespace {
+
+const char kComputerNameMark[] = "Computername:";
+// Lines 0..6 of an old page are its head; the last line is its footer.
+const long kHeadLines = 7;
+const int kKeptRuns = 5;
+
+const std::string kHyphens(224, '-');
+
+const std::string kInfoLabel = "\t\t<STRONG><FONT color=\"black\">Info:</FONT>\n\t\t</STRONG></FONT>";
+const std::string kDebugLabel = "\t\t<STRONG><FONT color=\"green\">Debug:</FONT>\n\t\t</STRONG></FONT>";
+const std::string kErrorLabel = "\t\t<STRONG><FONT color=\"red\">Error:</FONT>\n\t\t</STRONG></FONT>";
+const std::string kWarningLabel = "\t\t<STRONG><FONT color=\"blue\">Warning:</FONT>\n\t\t</STRONG></FONT>";
+
+std::tm LocalNow()
+{
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return local;
+}
+
+std::string TwoDigits(int value)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d", value);
+    return text;
+}
+
+// Lines that keep their "\n"; the text after the last "\n" is the last line.
+std::vector<std::string> SplitLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+        lines.push_back(text.substr(start, end + 1 - start));
+    lines.push_back(text.substr(start));
+    return lines;
+}
+
+size_t CountOccurrences(const std::string& text, const char* mark)
+{
+    size_t count = 0;
+    std::string needle(mark);
+    for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + needle.size()))
+        count++;
+    return count;
+}
+
+bool ReadWhole(const std::string& path, std::string& text)
+{
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return false;
+    char buffer[65536];
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        text.append(buffer, got);
+    std::fclose(file);
+    return true;
+}
+
+bool WriteText(FILE* file, const std::string& text)
+{
+    return std::fwrite(text.data(), 1, text.size(), file) == text.size();
+}
+
+// The old lines to keep: the five most recent runs, the oldest from the table row of its
+// "Computername:" line. Signed indices: a short old file has fewer lines than the head
+// and footer together, and its "L - 2" must not wrap around.
+void AppendKeptLines(const std::string& old, std::string& page)
+{
+    if (CountOccurrences(old, kComputerNameMark) == 0)
+        return;
+    std::vector<std::string> lines = SplitLines(old);
+    long last = static_cast<long>(lines.size()) - 2;
+    long first = kHeadLines;
+    if (last >= kHeadLines) {
+        int found = 0;
+        for (long i = last; i >= kHeadLines; i--) {
+            if (lines[i].find(kComputerNameMark) == std::string::npos)
+                continue;
+            if (++found == kKeptRuns) {
+                // A foreign file may put the mark right below the head: never keep the head.
+                first = i - 2 < kHeadLines ? kHeadLines : i - 2;
+                break;
+            }
+        }
+    }
+    for (long i = first; i <= last; i++)
+        page += lines[i];
+}
+
+std::string BuildRow(const std::string& labelAndText)
+{
+    std::tm now = LocalNow();
+    std::string row = "<TR>\n\t<TD width=\"12\" height=\"8\" valign=\"TOP\"><FONT color=\"#999999\" size=\"2\">\n";
+    row += TwoDigits(now.tm_hour) + ":" + TwoDigits(now.tm_min) + ":" + TwoDigits(now.tm_sec) + ":  ";
+    row += "\t\t</FONT></TD>\t<TD width=\"1800\" height=\"8\"><FONT size=\"2\">\n\t<FONT color=\"black\" size=\"2\">\n";
+    row += labelAndText;
+    row += "\t</FONT></TD>\n</TR>\n";
+    return row;
+}
+
+} // namespace
+
+CGameLog& CGameLog::Instance()
+{
+    static CGameLog log;
+    return log;
+}
+
+CGameLog::CGameLog() : m_footer(Footer()) {}
+
+const std::string& CGameLog::PageHead()
+{
+    static const std::string head = "<html>\n<head>\n<title>Game log</title></head>\n<body>\n\t\t<P><FONT "
+                                    "face=\"Arial\" color=\"#999999\">\n\t\t\t<TABLE id=\"Table1\" cellSpacing=\"0\" "
+                                    "cellPadding=\"0\" border=\"0\">\n\t\t\t\t<TBODY>\n";
+    return head;
+}
+
+const std::string& CGameLog::Footer()
+{
+    static const std::string footer = "</TBODY></TABLE></FONT><FONT color=\"#999999\"></P></FONT></body></html>";
+    return footer;
+}
+
+void CGameLog::SetPath(const std::string& path)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_path = path;
+}
+
+const std::string& CGameLog::GetPath() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_path;
+}
+
+void CGameLog::SetDescriptionSource(std::function<SDescription()> source)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_describe = std::move(source);
+}
+
+void CGameLog::SetSaveFolderSource(std::function<std::string()> source)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_saveFolder = std::move(source);
+}
+
+CGameLog::SDescription CGameLog::Describe()
+{
+    if (m_describe)
+        return m_describe();
+    SDescription description;
+    description.computerName = GetComputerNameText();
+    description.os = GetOSDescription();
+    description.language = GetSystemLanguage();
+    description.processor = GetProcessorDescription();
+    description.video = GetVideoDescription();
+    description.memory = GetMemoryStatusText();
+    return description;
+}
+
+std::string CGameLog::BuildRunBlock()
+{
+    SDescription machine = Describe();
+    std::tm now = LocalNow();
+    const std::string rowHead = "</FONT></P>\n\t\t\t\t</TD>\n\t\t\t</TR>\n\t\t\t<TR>\n\t\t\t\t<TD width=\"96\" "
+                                "colSpan=\"2\" height=\"1\">\n\t\t\t\t\t<P><FONT color=\"black\" size=\"2\">";
+    const std::string rowHeadShortEnd = "</FONT></P>\n\t\t\t\t</TD>\n</TR>\n\t\t\t<TR>\n\t\t\t\t<TD width=\"96\" "
+                                        "colSpan=\"2\" height=\"1\">\n\t\t\t\t\t<P><FONT color=\"black\" size=\"2\">";
+    std::string block;
+    block += "\t\t\t\t\t<TR>\n\t\t\t\t\t\t<TD colSpan=\"2\" height=\"19\"><FONT color=\"#999999\" size=\"2\">" +
+             kHyphens +
+             "</FONT>\n\t\t\t</TD></TR>\n\t\t\t<TR>\n\t\t\t\t<TD width=\"96\" colSpan=\"2\" "
+             "height=\"1\">\n\t\t\t\t\t<P><STRONG><FONT color=\"black\" size=\"2\">";
+    block += TwoDigits(now.tm_mday) + "." + TwoDigits(now.tm_mon + 1) + "." + std::to_string(now.tm_year + 1900) +
+             ", " + TwoDigits(now.tm_hour) + ":" + TwoDigits(now.tm_min);
+    block += "</FONT></STRONG></P>\n\t\t\t\t</TD>\n\t\t\t</TR>\n\t\t\t\t\t<TR>\n\t\t\t\t\t\t<TD colSpan=\"2\" "
+             "height=\"19\"><FONT color=\"#999999\" size=\"2\">" +
+             kHyphens +
+             "</FONT>\n\t\t\t</TD></TR>\n\t\t\t<TR>\n\t\t\t\t<TD width=\"96\" colSpan=\"2\" "
+             "height=\"1\">\n\t\t\t\t\t<P><FONT color=\"black\" size=\"2\">Computername: " +
+             machine.computerName;
+    block += rowHead + "OS: " + machine.os;
+    block += rowHead + "Language: " + machine.language;
+    block += rowHeadShortEnd + "Processor: " + machine.processor;
+    block += rowHeadShortEnd + "Video: " + machine.video;
+    block += "</FONT></P>\n\t\t\t\t</TD>\n\t\t\t</TR>\n\t\t\t<TR>\n\t\t\t\t<TD colSpan=\"2\" "
+             "height=\"1\">\n\t\t\t\t\t<P><FONT color=\"black\" size=\"2\">Memory status: " +
+             machine.memory;
+    block += "\t\t\t\t\t</FONT></P>\n\t\t\t\t</TD>\n\t\t\t</TR>\n\t\t\t<TR>\n\t\t\t\t<TD colSpan=\"2\" "
+             "height=\"17\"><FONT color=\"#999999\" size=\"2\">" +
+             kHyphens + "</FONT>\n\t\t\t\t</TD>\n\t\t\t</TR>\n";
+    return block;
+}
+
+void CGameLog::WriteSessionHeader()
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    WriteSessionHeaderLocked();
+}
+
+void CGameLog::WriteSessionHeaderLocked()
+{
+    m_page.clear();
+    std::string old;
+    bool haveOld = !m_path.empty() && ReadWhole(m_path, old);
+    m_page += PageHead();
+    if (haveOld)
+        AppendKeptLines(old, m_page);
+    m_page += BuildRunBlock();
+    m_footer = Footer();
+    if (m_path.empty())
+        return;
+    FILE* file = std::fopen(m_path.c_str(), "wb");
+    if (!file)
+        return;
+    WriteText(file, m_page);
+    WriteText(file, m_footer);
+    std::fclose(file);
+}
+
+void CGameLog::WriteRow(const std::string& labelAndText)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (m_path.empty()) {
+        m_path = (m_saveFolder ? m_saveFolder() : std::string()) + "Log.html";
+        WriteSessionHeaderLocked();
+    }
+    std::string row = BuildRow(labelAndText);
+
+    FILE* file = std::fopen(m_path.c_str(), "r+b");
+    if (!file)
+        return;
+    // Only the file's tail is read, so a row costs the same however long the log is.
+    long size = -1;
+    if (std::fseek(file, 0, SEEK_END) == 0)
+        size = std::ftell(file);
+    if (size < 0) {
+        std::fclose(file);
+        return;
+    }
+    long footerSize = static_cast<long>(m_footer.size());
+    bool endsWithFooter = false;
+    if (size >= footerSize && std::fseek(file, size - footerSize, SEEK_SET) == 0) {
+        std::string tail(m_footer.size(), '\0');
+        endsWithFooter = std::fread(&tail[0], 1, tail.size(), file) == tail.size() && tail == m_footer;
+    }
+    // A file that does not end with our footer is cut short or not ours: seeking back by
+    // the footer's length would overwrite its last bytes, so keep them and start a fresh
+    // block behind them.
+    std::string text;
+    if (endsWithFooter) {
+        std::fseek(file, size - footerSize, SEEK_SET);
+    } else {
+        std::fseek(file, 0, SEEK_END);
+        if (size == 0)
+            text += PageHead();
+        text += BuildRunBlock();
+    }
+    text += row;
+    text += m_footer;
+    WriteText(file, text);
+    std::fclose(file);
+}
+
+void CGameLog::Info(const std::string& text)
+{
+    Instance().WriteRow(kInfoLabel + text);
+}
+
+void CGameLog::Debug(const std::string& text)
+{
+    Instance().WriteRow(kDebugLabel + text);
+}
+
+void CGameLog::Error(const std::string& text)
+{
+    Instance().WriteRow(kErrorLabel + text);
+}
+
+void CGameLog::Warning(const std::string& text)
+{
+    Instance().WriteRow(kWarningLabel + text);
+}

@@ -1,0 +1,25 @@
+#pragma once
+// The per-user save folder that every written file goes into. SelectSaveFolder runs once,
+// before the engine starts, and returns a folder that ends with "/". Main thread only.
+
+#include "Platform/XdgFolders.h"
+
+#include <string>
+
+// The first writable of the user's data home, the first shared data folder and the user's
+// state home, each joined with the relative maker/product/edition path ("\" or "/"
+// separated); the sub-folders are created before the write test. When none is writable:
+// a Warning row "Unable to find suitable folder to save data." and the fallback with a
+// final "/" ("." gives "./").
+std::string SelectSaveFolder(const std::string& relativePath, const std::string& fallback);
+
+// The base folder joined with the relative path, each level created (failures ignored);
+// ends with "/". Empty when the base folder cannot be obtained.
+std::string MakeShellSubFolder(Platform::EXdgFolder folder, const std::string& relativePath);
+
+// Creates each level of the path in turn; returns it with a final "/".
+std::string MakeFolderPath(const std::string& path);
+
+// Creates "writetest.dat" in the folder (replacing a leftover one), writes five bytes and
+// removes it again: true when all of that worked. "\" in the folder counts as "/".
+bool IsFolderWritable(const std::string& folder);

@@ -1,0 +1,304 @@
+#include "Quarnel/Core/Engine.h"
+
+#include "Quarnel/Core/Drawing.h"
+#include "Quarnel/Core/GameLog.h"
+
+#include "FakeKit.h"
+#include "Support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using PelfroFramework::CEngine;
+
+std::string ExecutablePath()
+{
+    char buffer[4096];
+    ssize_t size = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    return size > 0 ? std::string(buffer, static_cast<size_t>(size)) : std::string();
+}
+
+std::vector<std::string> FileLines(const std::string& path)
+{
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    std::string line;
+    while (std::getline(in, line))
+        lines.push_back(line);
+    return lines;
+}
+
+// The rows of "Log.html" as "Level: text", in file order.
+std::vector<std::string> LogRows(const std::string& path)
+{
+    const std::string head = "\t\t<STRONG><FONT color=\"";
+    const std::string end = "\t</FONT></TD>\n</TR>\n";
+    std::string text = TempDir::Read(path);
+    std::vector<std::string> rows;
+    for (size_t at = text.find(head); at != std::string::npos; at = text.find(head, at)) {
+        size_t label = text.find("\">", at) + 2;
+        size_t colon = text.find(":</FONT>\n\t\t</STRONG></FONT>", label);
+        size_t body = colon + std::string(":</FONT>\n\t\t</STRONG></FONT>").size();
+        size_t stop = text.find(end, body);
+        rows.push_back(text.substr(label, colon - label) + ": " + text.substr(body, stop - body));
+        at = stop;
+    }
+    return rows;
+}
+
+// Counts the calls of its virtual operations.
+class TestEngine : public CEngine
+{
+public:
+    std::vector<float> updates;
+    int renders = 0;
+    bool exitAnswer = true;
+    bool Update(float elapsed) override
+    {
+        updates.push_back(elapsed);
+        return true;
+    }
+    bool Render() override
+    {
+        renders++;
+        GetKit()->Gfx_RenderLine(1, 2, 3, 4);
+        return true;
+    }
+    bool Exit() override { return exitAnswer; }
+};
+
+// An engine on the fake kit, run in a temporary current folder with its save folder
+// beside it.
+class EngineTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        char cwd[4096];
+        ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+        m_oldCwd = cwd;
+        ASSERT_EQ(chdir(m_work.Path().c_str()), 0);
+        FakeKit::s_current = &m_kit;
+        CEngine::SetKitFactory(&FakeKit::Create);
+        CGameLog::Instance().SetDescriptionSource([] {
+            CGameLog::SDescription d;
+            d.computerName = "HOST";
+            return d;
+        });
+        m_saveFolder = m_save.Path() + "/";
+    }
+    void TearDown() override
+    {
+        m_engine.reset();
+        CEngine::SetKitFactory(nullptr);
+        FakeKit::s_current = nullptr;
+        CGameLog::Instance().SetDescriptionSource({});
+        CGameLog::Instance().SetPath("");
+        ASSERT_EQ(chdir(m_oldCwd.c_str()), 0);
+    }
+    TestEngine& MakeEngine()
+    {
+        m_engine.reset(new TestEngine());
+        m_engine->SetSaveFolder(m_saveFolder);
+        return *m_engine;
+    }
+    std::vector<std::string> KitLog() const { return FileLines(m_saveFolder + "app.log"); }
+    std::vector<std::string> Rows() const { return LogRows(m_saveFolder + "Log.html"); }
+
+    std::string m_oldCwd;
+    TempDir m_work;
+    TempDir m_save;
+    std::string m_saveFolder;
+    FakeKit m_kit;
+    std::unique_ptr<TestEngine> m_engine;
+};
+
+struct SSettingsCase
+{
+    const char* name;
+    const char* currentIni; // app.ini in the current folder, or null
+    const char* savedIni;   // app.ini already in the save folder, or null
+    bool windowed;
+    bool hideMouse;
+};
+
+void PrintTo(const SSettingsCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class EngineStartupTest : public EngineTest, public ::testing::WithParamInterface<SSettingsCase>
+{
+};
+
+TEST_P(EngineStartupTest, StartsInOrderAndNeverOverwritesSettings)
+{
+    const SSettingsCase& c = GetParam();
+    if (c.currentIni)
+        m_work.Write("app.ini", c.currentIni);
+    if (c.savedIni)
+        m_save.Write("app.ini", c.savedIni);
+    TestEngine& engine = MakeEngine();
+    engine.SetVersion("1.2");
+    ASSERT_TRUE(engine.Startup());
+
+    EXPECT_EQ(KitLog(),
+              (std::vector<std::string>{"Production name: Tandril Application ( version: 1.2 )",
+                                        "----HINT: HGE is created.", "-WARNING: Resource file is not used."}));
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"Info: Executable file path: " + ExecutablePath(),
+                                                "Info: Production name: Tandril Application ( version: 1.2 )",
+                                                "Info: HGE is created.", "Warning: Resource file is not used."}));
+
+    struct stat info;
+    bool savedExists = stat((m_saveFolder + "app.ini").c_str(), &info) == 0;
+    if (c.savedIni)
+        EXPECT_EQ(TempDir::Read(m_saveFolder + "app.ini"), c.savedIni);
+    else if (c.currentIni)
+        EXPECT_EQ(TempDir::Read(m_saveFolder + "app.ini"), c.currentIni);
+    else
+        EXPECT_FALSE(savedExists);
+
+    EXPECT_EQ(m_kit.bools[HGE_WINDOWED], c.windowed);
+    EXPECT_EQ(m_kit.bools[HGE_HIDEMOUSE], c.hideMouse);
+    EXPECT_FALSE(m_kit.bools[HGE_SHOWSPLASH]);
+    EXPECT_FALSE(m_kit.bools[HGE_USESOUND]);
+    EXPECT_EQ(m_kit.strings[HGE_INIFILE], m_saveFolder + "app.ini");
+    EXPECT_EQ(m_kit.strings[HGE_LOGFILE], m_saveFolder + "app.log");
+    EXPECT_EQ(m_kit.strings[HGE_TITLE], "Tandril Application");
+    EXPECT_TRUE(m_kit.stringIsNull[HGE_ICON]);
+    EXPECT_EQ(m_kit.ints[HGE_SCREENWIDTH], 800);
+    EXPECT_EQ(m_kit.ints[HGE_SCREENHEIGHT], 600);
+    EXPECT_EQ(m_kit.ints[HGE_FPS], 300);
+    for (hgeFuncState f :
+         {HGE_FRAMEFUNC, HGE_RENDERFUNC, HGE_GFXRESTOREFUNC, HGE_FOCUSLOSTFUNC, HGE_FOCUSGAINFUNC, HGE_EXITFUNC})
+        EXPECT_NE(m_kit.funcs[f], nullptr) << f;
+    EXPECT_EQ(CGameLog::Instance().GetPath(), m_saveFolder + "Log.html");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, EngineStartupTest,
+    ::testing::Values(SSettingsCase{"Absent", nullptr, nullptr, false, true},
+                      SSettingsCase{"OnlyInCurrentFolder", "[SYSTEM]\nWindowed=1\nSysCursor=1\n", nullptr, true, false},
+                      SSettingsCase{"AlreadyInSaveFolderAndDifferent", "[SYSTEM]\nWindowed=1\nSysCursor=1\n",
+                                    "[SYSTEM]\nWindowed=0\nSysCursor=0\n", false, true},
+                      SSettingsCase{"SysCursorAbsent", "[SYSTEM]\nWindowed=0\n", nullptr, false, true},
+                      SSettingsCase{"SysCursorZero", "[SYSTEM]\nSysCursor=0\n", nullptr, false, true},
+                      SSettingsCase{"SysCursorOne", "[SYSTEM]\nSysCursor=1\n", nullptr, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EngineTest, KitStartFailureReturnsFalse)
+{
+    m_kit.initiateResult = false;
+    TestEngine& engine = MakeEngine();
+    EXPECT_FALSE(engine.Startup());
+    EXPECT_EQ(KitLog(), (std::vector<std::string>{"Production name: Tandril Application ( version:  )",
+                                                  "ERORR: Error HGE creating."}));
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"Info: Executable file path: " + ExecutablePath(),
+                                                "Info: Production name: Tandril Application ( version:  )",
+                                                "Error: Error HGE creating."}));
+}
+
+TEST_F(EngineTest, PackAttachFailureReturnsFalse)
+{
+    m_kit.attachPackResult = false;
+    TestEngine& engine = MakeEngine();
+    engine.SetResourcePack("pack.zip", "secret");
+    EXPECT_FALSE(engine.Startup());
+    EXPECT_EQ(KitLog().back(), "ERORR: Error ResPack attaching.");
+    EXPECT_EQ(Rows().back(), "Error: Error ResPack attaching.");
+}
+
+TEST_F(EngineTest, ShutdownLinesAndKitRelease)
+{
+    TestEngine& engine = MakeEngine();
+    EXPECT_EQ(m_kit.refCount, 1);
+    EXPECT_EQ(PelfroFramework::GetEngine(), &engine);
+    ASSERT_TRUE(engine.Startup());
+    size_t kitLines = KitLog().size(), rows = Rows().size();
+    m_engine.reset();
+
+    std::vector<std::string> log = KitLog();
+    EXPECT_EQ(std::vector<std::string>(log.begin() + kitLines, log.end()),
+              (std::vector<std::string>{"----HINT: EntityManager is destroyed (0).",
+                                        "----HINT: AudioManager is destroyed (0).", "----HINT: HGE is destroyed."}));
+    std::vector<std::string> all = Rows();
+    EXPECT_EQ(std::vector<std::string>(all.begin() + rows, all.end()),
+              (std::vector<std::string>{"Info: EntityManager is destroyed: 0", "Info: AudioManager is destroyed: 0",
+                                        "Info: HGE is destroyed."}));
+    EXPECT_EQ(m_kit.refCount, 0);
+    ASSERT_GE(m_kit.calls.size(), 2u);
+    EXPECT_EQ(m_kit.calls[m_kit.calls.size() - 2], "System_Shutdown");
+    EXPECT_EQ(m_kit.calls.back(), "Release");
+    EXPECT_EQ(PelfroFramework::GetEngine(), nullptr);
+}
+
+TEST_F(EngineTest, FrameAndRenderThroughTheKitCallbacks)
+{
+    TestEngine& engine = MakeEngine();
+    ASSERT_TRUE(engine.Startup());
+    m_kit.delta = 0.25f;
+    m_kit.mouseX = 12;
+    m_kit.mouseY = 34;
+    EXPECT_FALSE(m_kit.funcs[HGE_FRAMEFUNC]());
+    EXPECT_EQ(engine.updates, (std::vector<float>{0.25f}));
+    EXPECT_EQ(engine.GetMouseX(), 12);
+    EXPECT_EQ(engine.GetMouseY(), 34);
+    engine.SetExit();
+    EXPECT_TRUE(m_kit.funcs[HGE_FRAMEFUNC]());
+
+    m_kit.calls.clear();
+    EXPECT_FALSE(m_kit.funcs[HGE_RENDERFUNC]());
+    EXPECT_EQ(m_kit.calls, (std::vector<std::string>{"Gfx_BeginScene", "Gfx_Clear 4278190080", "Gfx_EndScene"}));
+    EXPECT_EQ(engine.renders, 1);
+    EXPECT_EQ(m_kit.lines.size(), 1u);
+
+    EXPECT_TRUE(m_kit.funcs[HGE_EXITFUNC]());
+    engine.exitAnswer = false;
+    EXPECT_FALSE(m_kit.funcs[HGE_EXITFUNC]());
+    EXPECT_FALSE(m_kit.funcs[HGE_GFXRESTOREFUNC]());
+    EXPECT_FALSE(m_kit.funcs[HGE_FOCUSLOSTFUNC]());
+    EXPECT_FALSE(m_kit.funcs[HGE_FOCUSGAINFUNC]());
+}
+
+TEST_F(EngineTest, DrawingHelpersUseTheEngineKit)
+{
+    MakeEngine();
+    Quarnel::DrawFilledRect({10, 20, 30, 40});
+    ASSERT_EQ(m_kit.quads.size(), 1u);
+    const hgeQuad& quad = m_kit.quads[0];
+    EXPECT_EQ(quad.tex, 0u);
+    EXPECT_EQ(quad.blend, BLEND_COLORADD | BLEND_ALPHABLEND);
+    const float corners[4][2] = {{10, 20}, {40, 20}, {40, 60}, {10, 60}};
+    for (int i = 0; i < 4; i++) {
+        EXPECT_EQ(quad.v[i].x, corners[i][0]);
+        EXPECT_EQ(quad.v[i].y, corners[i][1]);
+        EXPECT_EQ(quad.v[i].z, 0.5f);
+        EXPECT_EQ(quad.v[i].col, 0xAA00000Fu);
+    }
+
+    Quarnel::DrawCross(100, 100, 0xFFFF0000);
+    ASSERT_EQ(m_kit.lines.size(), 2u);
+    EXPECT_EQ(m_kit.lines[0].x1, 90);
+    EXPECT_EQ(m_kit.lines[0].y2, 110);
+    EXPECT_EQ(m_kit.lines[1].y1, 110);
+    EXPECT_EQ(m_kit.lines[1].y2, 90);
+
+    m_kit.lines.clear();
+    Quarnel::AffineTransform shift;
+    shift.Translate(5, 0);
+    Quarnel::DrawTransformedRectOutline({0, 0, 10, 10}, shift, 0xFF00FF00);
+    ASSERT_EQ(m_kit.lines.size(), 4u);
+    EXPECT_EQ(m_kit.lines[0].x1, 5);
+    EXPECT_EQ(m_kit.lines[0].x2, 15);
+    EXPECT_EQ(m_kit.lines[3].x2, 5);
+    EXPECT_EQ(m_kit.lines[3].y2, 0);
+}
+
+} // namespace

@@ -1,0 +1,63 @@
+#include "src/DemoApp.h"
+
+#include "Quarnel/Core/GameLog.h"
+
+#include "Support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <unistd.h>
+
+namespace {
+
+size_t Find(const std::string& text, const std::string& needle, size_t from = 0)
+{
+    return text.find(needle, from);
+}
+
+// The application on the real kit (offscreen video): start-up, a few frames and shutdown
+// all land in the logs of the save folder.
+TEST(DemoAppTest, RunsFramesAndLogsEveryStep)
+{
+    TempDir dir;
+    char cwd[4096];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    dir.Write("work/app.ini", "[SYSTEM]\nWindowed=1\nSysCursor=1\n");
+    ASSERT_EQ(chdir((dir / "work").c_str()), 0);
+    setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
+    std::string save = dir / "data/Tandril Game Studios/Dunmirth - Hollowmere/SE/";
+    {
+        CDemoApp app;
+        EXPECT_EQ(app.GetSaveFolder(), save);
+        app.SetFrameLimit(5);
+        EXPECT_EQ(app.Run(), 0);
+        EXPECT_EQ(app.GetFrames(), 5);
+        // The kit read the copy of the settings in the save folder.
+        EXPECT_TRUE(app.GetKit()->System_GetState(HGE_WINDOWED));
+        EXPECT_FALSE(app.GetKit()->System_GetState(HGE_HIDEMOUSE));
+    }
+    ASSERT_EQ(chdir(cwd), 0);
+    CGameLog::Instance().SetPath("");
+
+    std::string kitLog = TempDir::Read(save + "app.log");
+    size_t created = Find(kitLog, "----HINT: HGE is created.\n");
+    EXPECT_NE(Find(kitLog, "Production name: Tandril Application ( version:  )\n"), std::string::npos);
+    ASSERT_NE(created, std::string::npos) << kitLog;
+    size_t entities = Find(kitLog, "----HINT: EntityManager is destroyed (0).\n", created);
+    size_t audio = Find(kitLog, "----HINT: AudioManager is destroyed (0).\n", entities);
+    size_t destroyed = Find(kitLog, "----HINT: HGE is destroyed.\n", audio);
+    EXPECT_NE(destroyed, std::string::npos) << kitLog;
+
+    std::string log = TempDir::Read(save + "Log.html");
+    size_t at = 0;
+    for (const char* row :
+         {"Executable file path: ", "Production name: ", "HGE is created.", "Resource file is not used.",
+          "EntityManager is destroyed: 0", "AudioManager is destroyed: 0", "HGE is destroyed."}) {
+        at = Find(log, row, at);
+        EXPECT_NE(at, std::string::npos) << row;
+    }
+    EXPECT_EQ(TempDir::Read(save + "app.ini"), "[SYSTEM]\nWindowed=1\nSysCursor=1\n");
+}
+
+} // namespace
