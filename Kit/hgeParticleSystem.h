@@ -81,8 +81,8 @@ struct hgeParticle
 class hgeParticleSystem
 {
 public:
-    static const int kMaxParticles = 500;
-    static const DWORD kInfoFileSize = 128;
+    static constexpr int kMaxParticles = 500;
+    static constexpr DWORD kInfoFileSize = 128;
 
     hgeParticleSystemInfo info;
 
