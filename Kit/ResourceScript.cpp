@@ -143,6 +143,7 @@ public:
                 return;
             if (t.kind == Token::Symbol) {
                 Fault(t.line, "unexpected '" + t.text + "'");
+                SkipLine(t.line);
                 continue;
             }
             if (t.text == "Include") {
@@ -239,6 +240,13 @@ private:
         m_script.ParseFile(file.text);
     }
 
+    // The rest of a broken line, up to a closing brace.
+    void SkipLine(int line)
+    {
+        while (Peek().kind != Token::End && Peek().line == line && !PeekSymbol('}'))
+            Next();
+    }
+
     // The unknown command's name, base and block, whichever of them follow.
     void SkipDefinition()
     {
@@ -288,6 +296,7 @@ private:
         desc->name = name.text;
         if (!PeekSymbol('{')) {
             Fault(Peek().line, std::string(command) + " " + name.text + ": '{' expected");
+            SkipLine(name.line);
             return;
         }
         Next();
@@ -302,11 +311,13 @@ private:
                 if (key.text == "}")
                     break;
                 Fault(key.line, "unexpected '" + key.text + "'");
+                SkipLine(key.line);
                 continue;
             }
             Next();
             if (!PeekSymbol('=')) {
                 Fault(key.line, std::string(command) + " " + name.text + ": '=' expected after " + key.text);
+                SkipLine(key.line);
                 continue;
             }
             Next();

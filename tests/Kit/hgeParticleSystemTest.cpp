@@ -69,7 +69,7 @@ TEST_F(ParticleTest, SampleFileReadFieldByField)
 {
     DWORD editorSprite = 0;
     hgeParticleSystemInfo in = ReadSample("particle1.psi", &editorSprite);
-    EXPECT_EQ(editorSprite >> 16, 4u);     // blend mode
+    EXPECT_EQ(editorSprite >> 16, 4u);    // blend mode
     EXPECT_EQ(editorSprite & 0xFFFF, 7u); // sprite frame
     EXPECT_EQ(in.sprite, nullptr);
     EXPECT_EQ(in.nEmission, 376);
