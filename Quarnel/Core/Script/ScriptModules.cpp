@@ -16,10 +16,24 @@
 //   game API (its function "Timer" replaces the timer class as the global "Timer");
 //   "CResourcePreloadManager"; "SetSystemWallpaper", "SetSystemScreenSaver",
 //   "SaveResourceIntoMyDocumetsFolder"; "MovieEntity".
-const std::vector<SScriptModule>& GetScriptModules()
+namespace {
+const std::vector<SScriptModule>* g_installed = nullptr;
+}
+
+const std::vector<SScriptModule>& GetCoreScriptModules()
 {
     static const std::vector<SScriptModule> modules = {
         {{"Timer"}, {}, &RegisterTimerScriptApi},
     };
     return modules;
+}
+
+const std::vector<SScriptModule>& GetScriptModules()
+{
+    return g_installed ? *g_installed : GetCoreScriptModules();
+}
+
+void InstallScriptModules(const std::vector<SScriptModule>& modules)
+{
+    g_installed = &modules;
 }
