@@ -105,6 +105,7 @@ TEST_F(ResourceManagerTest, CreatesEveryTypeOnRequest)
     EXPECT_FLOAT_EQ(font->GetTracking(), 2.0f);
     EXPECT_EQ(font->GetColor(), 0xFF00FF00u);
     EXPECT_NE(font->GetSprite('A'), nullptr);
+    EXPECT_NE(font->GetTexture(), 0u); // the Bitmap line, next to the description
 
     hgeParticleSystem* fire = rm->GetParticleSystem("fire");
     ASSERT_NE(fire, nullptr);

@@ -1,9 +1,40 @@
-// Vector and colour helpers: angles, rotation, normalising a zero vector; colour
-// conversions both ways, clamping on the way out, and HSV round trips.
+// Rectangle, vector and colour helpers: growing a clean rectangle, edges and overlaps;
+// angles, rotation, normalising a zero vector; colour conversions both ways, clamping on
+// the way out, and HSV round trips.
 #include "Kit/hgeColor.h"
+#include "Kit/hgeRect.h"
 #include "Kit/hgeVector.h"
 
 #include <gtest/gtest.h>
+
+TEST(hgeRect, GrowsFromCleanAndTestsEdges)
+{
+    hgeRect r;
+    EXPECT_TRUE(r.IsClean());
+    r.Encapsulate(5, 5);
+    EXPECT_FALSE(r.IsClean());
+    EXPECT_EQ(r.x1, 5);
+    EXPECT_EQ(r.x2, 5);
+    r.Encapsulate(-1, 10);
+    r.Encapsulate(3, 2);
+    EXPECT_EQ(r.x1, -1);
+    EXPECT_EQ(r.y1, 2);
+    EXPECT_EQ(r.x2, 5);
+    EXPECT_EQ(r.y2, 10);
+    EXPECT_TRUE(r.TestPoint(-1, 2));
+    EXPECT_FALSE(r.TestPoint(5, 5)); // right edge is outside
+    EXPECT_FALSE(r.TestPoint(0, 10));
+    hgeRect touching(5, 10, 6, 11);
+    EXPECT_TRUE(r.Intersect(&touching)); // touching counts
+    hgeRect far(6, 0, 7, 1);
+    EXPECT_FALSE(r.Intersect(&far));
+    r.SetRadius(0, 0, 2);
+    EXPECT_EQ(r.x1, -2);
+    EXPECT_EQ(r.y2, 2);
+    r.Clear();
+    r.Encapsulate(9, 9);
+    EXPECT_EQ(r.x1, 9);
+}
 
 TEST(hgeVector, ArithmeticAnglesAndRotation)
 {
