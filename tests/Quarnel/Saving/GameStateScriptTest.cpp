@@ -245,6 +245,7 @@ TEST_F(GameStateScriptTest, WrongArgumentsAreLuaErrors)
 {
     m_state.AddState("Found", "Key");
     ASSERT_TRUE(Host().DoString("T.r = state:GetState('Found')"));
+    Host().SetGlobal("wrongPath", m_dir / "wrong.xml");
     struct WrongCase
     {
         const char* name;
@@ -254,7 +255,8 @@ TEST_F(GameStateScriptTest, WrongArgumentsAreLuaErrors)
         {"constructor without path", "CGameState()"},
         {"constructor with a number", "CGameState(5)"},
         {"constructor with a table", "CGameState({})"},
-        {"constructor with two paths", "CGameState('a.xml', 'b.xml')"},
+        {"constructor with two paths", "CGameState(wrongPath, wrongPath)"},
+        {"constructor with a write-back flag", "CGameState(wrongPath, true)"},
         {"record constructor with an argument", "CGameStateRecord('x')"},
         {"numbers for texts", "state:AddState(1, 2)"},
         {"tag of the wrong type", "state:AddState('a', 'b', 3)"},
@@ -283,7 +285,8 @@ TEST_F(GameStateScriptTest, WrongArgumentsAreLuaErrors)
     EXPECT_EQ(ValuesOf(m_state, "Found"), Values{"Key"});
     EXPECT_EQ(m_state.GetTags().size(), 1u);
     EXPECT_EQ(Eval("T.r:GetSize()"), "1");
-    EXPECT_FALSE(Exists(m_dir / "a.xml"));
+    ASSERT_TRUE(Collect("wrongPath = nil"));
+    EXPECT_FALSE(Exists(m_dir / "wrong.xml"));
 }
 
 } // namespace
