@@ -1,10 +1,15 @@
 #include "src/Base/ScriptModuleTable.h"
 
+#include "Quarnel/Saving/GameStateScript.h"
+#include "Quarnel/Saving/PlayerScript.h"
+
 // Each module joins at its place in the order when it is built; see ScriptModules.cpp.
 const std::vector<SScriptModule>& GetGameScriptModules()
 {
     static const std::vector<SScriptModule> modules = [] {
         std::vector<SScriptModule> table = GetCoreScriptModules();
+        table.push_back({{"SPlayer"}, {}, &RegisterPlayerScriptApi});
+        table.push_back({{"CGameState", "CGameStateRecord"}, {}, &RegisterGameStateScriptApi});
         return table;
     }();
     return modules;
