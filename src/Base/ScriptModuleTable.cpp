@@ -1,10 +1,15 @@
 #include "src/Base/ScriptModuleTable.h"
 
+#include "Quarnel/Render/AnimationScript.h"
+#include "Quarnel/Render/RenderClipperScript.h"
+
 // Each module joins at its place in the order when it is built; see ScriptModules.cpp.
 const std::vector<SScriptModule>& GetGameScriptModules()
 {
     static const std::vector<SScriptModule> modules = [] {
         std::vector<SScriptModule> table = GetCoreScriptModules();
+        table.push_back({{"spr", "SetSpriteColor", "GetSpriteColorStr"}, {}, &RegisterAnimationScriptClasses});
+        table.push_back({{"CRenderClipper"}, {}, &RegisterRenderClipperScriptClass});
         return table;
     }();
     return modules;
