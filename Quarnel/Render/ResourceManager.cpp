@@ -87,7 +87,10 @@ CTextureHandle CResourceManager::GetTexture(const std::string& name, bool keep)
         holder->AddRef();
         ++holder->m_lastingRefs;
     }
-    return CTextureHandle(this, holder, &CResourceManager::FreeTexture);
+    // The handle's reference is counted here, under the manager's lock, and adopted by the
+    // handle: taking the handle's lock inside the manager's would invert the release order.
+    holder->AddRef();
+    return CTextureHandle(this, holder, &CResourceManager::FreeTexture, CTextureHandle::SAdoptReference());
 }
 
 void CResourceManager::ReleaseTexture(const std::string& name)

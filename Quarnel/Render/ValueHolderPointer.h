@@ -5,8 +5,9 @@
 // handle has its own lock over its fields, so one handle may be read and released from
 // different threads; copies are independent handles.
 //
-// Lock order: a handle's lock, then (in the release operation) the manager's lock. The
-// manager builds new handles under its lock before they are visible to anyone else.
+// Lock order: a handle's lock, then (in the release operation) the manager's lock, never
+// the other way: a manager that counts a reference under its own lock hands it to a new
+// handle with the adopting constructor, which takes no lock.
 
 #include "Quarnel/Render/ValueHolder.h"
 
@@ -24,6 +25,14 @@ public:
         : m_holder(holder), m_manager(manager), m_release(release)
     {
         AddRef();
+    }
+    // Takes over a reference the caller has already counted on the holder.
+    struct SAdoptReference
+    {
+    };
+    CValueHolderPointer(M* manager, CValueHolder<T>* holder, ReleaseOperation release, SAdoptReference)
+        : m_holder(holder), m_manager(manager), m_release(release)
+    {
     }
     CValueHolderPointer(const CValueHolderPointer& other)
     {
