@@ -3,12 +3,16 @@
 #include "Quarnel/Render/AnimationScript.h"
 #include "Quarnel/Render/RenderClipperScript.h"
 
-// Each module joins at its place in the order when it is built; see ScriptModules.cpp.
+// Each module joins at its place in the order when it is built; see ScriptModules.cpp. Within
+// a module a base class is named before the classes derived from it.
 const std::vector<SScriptModule>& GetGameScriptModules()
 {
     static const std::vector<SScriptModule> modules = [] {
         std::vector<SScriptModule> table = GetCoreScriptModules();
-        table.push_back({{"spr", "SetSpriteColor", "GetSpriteColorStr"}, {}, &RegisterAnimationScriptClasses});
+        table.push_back({{"spr", "Animation", "CAnimation", "CreateAnimationByTextureName", "CloneAnimation",
+                          "SetSpriteColor", "GetSpriteColorStr"},
+                         {},
+                         &RegisterAnimationScriptClasses});
         table.push_back({{"CRenderClipper"}, {}, &RegisterRenderClipperScriptClass});
         return table;
     }();
