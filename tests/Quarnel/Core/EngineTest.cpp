@@ -149,12 +149,14 @@ TEST_P(EngineStartupTest, StartsInOrderAndNeverOverwritesSettings)
     engine.SetVersion("1.2");
     ASSERT_TRUE(engine.Startup());
 
-    EXPECT_EQ(KitLog(),
-              (std::vector<std::string>{"Production name: Tandril Application ( version: 1.2 )",
-                                        "----HINT: HGE is created.", "-WARNING: Resource file is not used."}));
+    EXPECT_EQ(KitLog(), (std::vector<std::string>{"Production name: Tandril Application ( version: 1.2 )",
+                                                  "----HINT: HGE is created.", "-WARNING: Resource file is not used.",
+                                                  "----HINT: EntityManager is created."}));
     EXPECT_EQ(Rows(), (std::vector<std::string>{"Info: Executable file path: " + ExecutablePath(),
                                                 "Info: Production name: Tandril Application ( version: 1.2 )",
-                                                "Info: HGE is created.", "Warning: Resource file is not used."}));
+                                                "Info: HGE is created.", "Warning: Resource file is not used.",
+                                                "Info: EntityManager is created."}));
+    EXPECT_NE(engine.GetEntityManager(), nullptr);
 
     struct stat info;
     bool savedExists = stat((m_saveFolder + "app.ini").c_str(), &info) == 0;
