@@ -3,6 +3,9 @@
 #include "Quarnel/Core/Pointer.h"
 #include "Quarnel/Core/RunLoop.h"
 #include "Quarnel/Core/SaveFolder.h"
+#include "Quarnel/Core/Script/HostCheck.h"
+#include "Quarnel/Core/Script/ScriptModules.h"
+#include "src/Base/ScriptModuleTable.h"
 
 namespace {
 
@@ -15,12 +18,14 @@ CDemoApp::CDemoApp()
     SetSize(1024, 768);
     SetFrameRate(60);
     SetSaveFolder(SelectSaveFolder(kSaveFolderPath, "."));
+    InstallScriptModules(GetGameScriptModules());
 }
 
 int CDemoApp::Run()
 {
     if (!Startup())
         return 1;
+    RunHostCheckScript(); // a failing script is logged; the game goes on
     Quarnel::CPointer<Quarnel::CRunLoop> loop(new Quarnel::CRunLoop());
     loop->SetDelegate(this);
     loop->Run();

@@ -1,0 +1,124 @@
+#include "AudioDevice/SDL/SdlDevice.h"
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+
+namespace audiere {
+
+namespace {
+
+constexpr int kDefaultRate = 44100;
+constexpr int kDefaultBufferFrames = 1024;
+// The feeder also wakes on its own, in case a request came between its checks.
+constexpr std::chrono::milliseconds kFeedPeriod(20);
+
+} // namespace
+
+SdlDevice* SdlDevice::Open(const char* driver, int rate, int bufferFrames)
+{
+    auto* device = new SdlDevice();
+    if (!device->Start(driver, rate, bufferFrames)) {
+        delete device;
+        return nullptr;
+    }
+    return device;
+}
+
+SdlDevice::SdlDevice() : MixerDevice("sdl", kDefaultRate) {}
+
+bool SdlDevice::Start(const char* driver, int rate, int bufferFrames)
+{
+    if (driver && *driver && !SDL_WasInit(SDL_INIT_AUDIO)) {
+        // The driver asked for wins over the environment, for this start only.
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver, SDL_HINT_OVERRIDE);
+        m_audioInitialised = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+        SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    } else {
+        m_audioInitialised = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    }
+    if (!m_audioInitialised) {
+        SDL_LogWarn(SDL_LOG_CATEGORY_AUDIO, "No audio output: %s", SDL_GetError());
+        return false;
+    }
+    if (driver && *driver && SDL_strcmp(SDL_GetCurrentAudioDriver(), driver) != 0)
+        SDL_LogWarn(SDL_LOG_CATEGORY_AUDIO, "Audio driver %s asked for, %s in use", driver,
+                    SDL_GetCurrentAudioDriver());
+
+    SDL_AudioSpec want{};
+    want.freq = rate > 0 ? rate : kDefaultRate;
+    want.format = AUDIO_F32SYS;
+    want.channels = 2;
+    want.samples = static_cast<Uint16>(std::clamp(bufferFrames > 0 ? bufferFrames : kDefaultBufferFrames, 64, 8192));
+    want.callback = &SdlDevice::Callback;
+    want.userdata = this;
+    SDL_AudioSpec have{};
+    // Mixing at the output's own rate spares SDL a second resampling.
+    m_output = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    if (m_output == 0) {
+        SDL_LogWarn(SDL_LOG_CATEGORY_AUDIO, "No audio output: %s", SDL_GetError());
+        return false;
+    }
+    SetRate(have.freq);
+    m_feeder = std::thread(&SdlDevice::FeederLoop, this);
+    SDL_PauseAudioDevice(m_output, 0);
+    return true;
+}
+
+SdlDevice::~SdlDevice()
+{
+    // Closing waits for a callback in progress, so no mixing outlives the device.
+    if (m_output)
+        SDL_CloseAudioDevice(m_output);
+    if (m_feeder.joinable()) {
+        {
+            std::lock_guard<std::mutex> lock(m_wakeMutex);
+            m_quit = true;
+        }
+        m_wake.notify_one();
+        m_feeder.join();
+    }
+    if (m_audioInitialised)
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SDLCALL SdlDevice::Callback(void* userdata, Uint8* stream, int len)
+{
+    auto* device = static_cast<SdlDevice*>(userdata);
+    auto* out = reinterpret_cast<float*>(stream);
+    int frames = len / static_cast<int>(2 * sizeof(float));
+    while (frames > 0) {
+        int block = std::min(frames, kBlockFrames);
+        device->MixBlock(out, block);
+        for (int i = 0; i < 2 * block; ++i)
+            out[i] = std::clamp(out[i], -1.0f, 1.0f);
+        out += 2 * block;
+        frames -= block;
+    }
+}
+
+void SdlDevice::OnFeedRequested()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_wakeMutex);
+        m_wakeRequested = true;
+    }
+    m_wake.notify_one();
+}
+
+void SdlDevice::FeederLoop()
+{
+    for (;;) {
+        {
+            std::unique_lock<std::mutex> lock(m_wakeMutex);
+            m_wake.wait_for(lock, kFeedPeriod, [this] { return m_quit || m_wakeRequested; });
+            if (m_quit)
+                return;
+            m_wakeRequested = false;
+        }
+        TakeFeedRequest();
+        FeedAll();
+    }
+}
+
+} // namespace audiere
