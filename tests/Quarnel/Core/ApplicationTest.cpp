@@ -3,6 +3,7 @@
 #include "Platform/MessageService.h"
 #include "Quarnel/Core/GameLog.h"
 #include "Quarnel/Core/RenderContext.h"
+#include "Quarnel/Saving/StringTable.h"
 
 #include "FakeKit.h"
 #include "Support/TempDir.h"
@@ -87,6 +88,9 @@ protected:
         FakeKit::s_current = &m_kit;
         PelfroFramework::CEngine::SetKitFactory(&FakeKit::Create);
         CGameLog::Instance().SetDescriptionSource([] { return CGameLog::SDescription(); });
+        // The texts come from the string table; here each is its own key.
+        for (const char* key : {"WARNING", "FORCING_FULLSCREEN", "CANNOT_SWITCH_WINDOWED"})
+            StringTable::Instance().SetString(key, key);
         Platform::SetMessageService([this](const Platform::SMessage& m) {
             m_boxes.push_back(m.caption + "|" + m.text);
             m_boxIcons.push_back(m.icon);
