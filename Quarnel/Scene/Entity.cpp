@@ -47,6 +47,11 @@ bool CEntity::IsLive(const CEntity* entity, uint64_t serial)
     return it != LiveEntities().end() && it->second == serial;
 }
 
+bool CEntity::IsLiveAddress(const CEntity* entity)
+{
+    return entity && LiveEntities().count(entity) != 0;
+}
+
 CEntityManager* CEntity::GetEntityManager() const
 {
     // An entity that outlives its engine (a leak the shutdown count shows) must not reach

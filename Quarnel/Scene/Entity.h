@@ -124,6 +124,8 @@ public:
     // entity from a new one made at the same address.
     uint64_t GetSerial() const { return m_serial; }
     static bool IsLive(const CEntity* entity, uint64_t serial);
+    // Whether an entity lives at this address (script references hold no serial).
+    static bool IsLiveAddress(const CEntity* entity);
 
 protected:
     // Effectors call this in their constructor; DestroyEffectors tests it.
