@@ -49,7 +49,8 @@ void CAnimEntity::Render()
     if (!m_animation)
         return;
     m_animation->SetColor(ScaleAlpha(m_drawColor, GetScrOpacity()));
-    m_animation->RenderEx(GetScrX(), GetScrY(), GetScrAngle(), GetScrScaleX(), GetScrScaleY());
+    SScreenTransform t = GetScrTransform();
+    m_animation->RenderEx(t.x, t.y, t.angle, t.scaleX, t.scaleY);
     m_animation->SetColor(m_restoreColor);
 }
 

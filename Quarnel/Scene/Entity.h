@@ -45,6 +45,14 @@ public:
     virtual void OnPositionChanged();
     virtual void OnScaleChanged();
 
+    // The composed position, angle and scales in one walk of the chain, with exactly the
+    // values of the single getters (drawing needs all five).
+    struct SScreenTransform
+    {
+        float x, y, angle, scaleX, scaleY;
+    };
+    SScreenTransform GetScrTransform() const;
+
     // Composed values; a root returns its own.
     float GetScrAngle() const;
     float GetScrZ() const;

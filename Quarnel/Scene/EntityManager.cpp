@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 using PelfroFramework::CEntity;
 
@@ -24,6 +25,19 @@ bool FloatLess(float a, float b)
 bool FloatEqual(float a, float b)
 {
     return !FloatLess(a, b) && !FloatLess(b, a);
+}
+
+// The same order as FloatLess on unsigned integers: negative numbers reversed below the
+// positive ones, both zeros alike, every NaN last and equal.
+uint32_t OrderBits(float value)
+{
+    if (std::isnan(value))
+        return 0xFFFFFFFFu;
+    if (value == 0.0f)
+        value = 0.0f;
+    uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return (bits & 0x80000000u) ? ~bits : (bits | 0x80000000u);
 }
 
 } // namespace
@@ -183,14 +197,11 @@ void CEntityManager::SortRenderList()
     m_sortKeys.clear();
     for (size_t i = 0; i < m_renderList.size(); ++i) {
         CEntity* entity = m_renderList[i];
-        m_sortKeys.push_back(SSortKey{entity->GetLayer(), entity->GetScrZ(), static_cast<uint32_t>(i), entity});
+        uint64_t order = uint64_t(OrderBits(entity->GetLayer())) << 32 | OrderBits(entity->GetScrZ());
+        m_sortKeys.push_back(SSortKey{order, static_cast<uint32_t>(i), entity});
     }
     std::sort(m_sortKeys.begin(), m_sortKeys.end(), [](const SSortKey& a, const SSortKey& b) {
-        if (!FloatEqual(a.layer, b.layer))
-            return FloatLess(a.layer, b.layer);
-        if (!FloatEqual(a.z, b.z))
-            return FloatLess(a.z, b.z);
-        return a.index < b.index;
+        return a.order != b.order ? a.order < b.order : a.index < b.index;
     });
     for (size_t i = 0; i < m_sortKeys.size(); ++i)
         m_renderList[i] = m_sortKeys[i].entity;

@@ -59,8 +59,7 @@ private:
 
     struct SSortKey
     {
-        float layer;
-        float z;
+        uint64_t order; // layer, then screen z, as totally ordered bits
         uint32_t index; // position before the sort: equal keys keep their order
         PelfroFramework::CEntity* entity;
     };

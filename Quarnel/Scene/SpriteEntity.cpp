@@ -66,7 +66,8 @@ void CSpriteEntity::Render()
     if (!m_sprite)
         return;
     m_sprite->SetColor(ScaleAlpha(m_drawColor, GetScrOpacity()));
-    m_sprite->RenderEx(GetScrX(), GetScrY(), GetScrAngle(), GetScrScaleX(), GetScrScaleY());
+    SScreenTransform t = GetScrTransform();
+    m_sprite->RenderEx(t.x, t.y, t.angle, t.scaleX, t.scaleY);
     m_sprite->SetColor(m_restoreColor);
 }
 

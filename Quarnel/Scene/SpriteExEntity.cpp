@@ -10,7 +10,8 @@ void CSpriteExEntity::Render()
         return;
     DWORD stored = m_sprite->GetColor(0);
     m_sprite->SetColor(PelfroFramework::ScaleAlpha(m_renderColor, GetScrOpacity()));
-    m_sprite->RenderEx(GetScrX(), GetScrY(), GetScrAngle(), GetScrScaleX(), GetScrScaleY());
+    SScreenTransform t = GetScrTransform();
+    m_sprite->RenderEx(t.x, t.y, t.angle, t.scaleX, t.scaleY);
     m_sprite->SetColor(stored);
 }
 
