@@ -3,6 +3,8 @@
 #include "Kit/hgeResourceManager.h"
 #include "Kit/hgeSprite.h"
 #include "Quarnel/Core/GameLog.h"
+#include "Quarnel/Scene/CountBase.h"
+#include "Quarnel/Scene/EntityManager.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -47,13 +49,12 @@ bool ExitCallback()
     return g_engine ? g_engine->Exit() : true;
 }
 
-// The live counts the shutdown lines report: entities and audio tracks keep their own
-// counts once they exist; until then nothing can be alive.
 int LiveEntityCount()
 {
-    return 0;
+    return CCountBase::GetLiveCount();
 }
 
+// Audio tracks keep their own count once they exist; until then none can be alive.
 int LiveTrackCount()
 {
     return 0;
@@ -123,6 +124,10 @@ CEngine::CEngine()
 CEngine::~CEngine()
 {
     // The managers are destroyed in the order entities, audio, resources, kit.
+    if (m_entityManager) {
+        delete m_entityManager;
+        m_entityManager = nullptr;
+    }
     KitLog("----HINT: EntityManager is destroyed (" + std::to_string(LiveEntityCount()) + ").");
     CGameLog::Info("EntityManager is destroyed: " + std::to_string(LiveEntityCount()));
 
@@ -236,6 +241,10 @@ bool CEngine::Startup()
         KitLog("-WARNING: Resource file is not used.");
         CGameLog::Warning("Resource file is not used.");
     }
+
+    m_entityManager = new CEntityManager(); // owned; deleted first by the destructor
+    KitLog("----HINT: EntityManager is created.");
+    CGameLog::Info("EntityManager is created.");
     return true;
 }
 
@@ -243,6 +252,8 @@ bool CEngine::OnFrame()
 {
     float elapsed = m_hge->Timer_GetDelta() * m_timeScale;
     m_hge->Input_GetMousePos(&m_mouseX, &m_mouseY);
+    if (m_entityManager)
+        m_entityManager->Update(elapsed);
     Update(elapsed);
     return m_exit;
 }
@@ -251,6 +262,8 @@ bool CEngine::OnRender()
 {
     m_hge->Gfx_BeginScene();
     m_hge->Gfx_Clear(m_clearColor);
+    if (m_entityManager)
+        m_entityManager->Render();
     Render();
     // The cursor sprite comes from the resource manager; without one nothing is drawn.
     if (m_resourceManager && m_drawSpriteCursor && m_hge->System_GetState(HGE_HIDEMOUSE) &&

@@ -2,6 +2,7 @@
 
 #include "Quarnel/Render/AnimationScript.h"
 #include "Quarnel/Render/RenderClipperScript.h"
+#include "Quarnel/Scene/SceneScriptModules.h"
 
 // Each module joins at its place in the order when it is built; see ScriptModules.cpp. Within
 // a module a base class is named before the classes derived from it.
@@ -14,6 +15,10 @@ const std::vector<SScriptModule>& GetGameScriptModules()
                          {},
                          &RegisterAnimationScriptClasses});
         table.push_back({{"CRenderClipper"}, {}, &RegisterRenderClipperScriptClass});
+        table.push_back(EntityScriptModule());
+        table.push_back(SpriteExEntityScriptModule());
+        table.push_back(MouseHolderScriptModule());
+        table.push_back(AnimExEntityScriptModule());
         return table;
     }();
     return modules;

@@ -151,12 +151,14 @@ TEST_P(EngineStartupTest, StartsInOrderAndNeverOverwritesSettings)
     engine.SetVersion("1.2");
     ASSERT_TRUE(engine.Startup());
 
-    EXPECT_EQ(KitLog(),
-              (std::vector<std::string>{"Production name: Tandril Application ( version: 1.2 )",
-                                        "----HINT: HGE is created.", "-WARNING: Resource file is not used."}));
+    EXPECT_EQ(KitLog(), (std::vector<std::string>{"Production name: Tandril Application ( version: 1.2 )",
+                                                  "----HINT: HGE is created.", "-WARNING: Resource file is not used.",
+                                                  "----HINT: EntityManager is created."}));
     EXPECT_EQ(Rows(), (std::vector<std::string>{"Info: Executable file path: " + ExecutablePath(),
                                                 "Info: Production name: Tandril Application ( version: 1.2 )",
-                                                "Info: HGE is created.", "Warning: Resource file is not used."}));
+                                                "Info: HGE is created.", "Warning: Resource file is not used.",
+                                                "Info: EntityManager is created."}));
+    EXPECT_NE(engine.GetEntityManager(), nullptr);
 
     struct stat info;
     bool savedExists = stat((m_saveFolder + "app.ini").c_str(), &info) == 0;
@@ -371,13 +373,14 @@ TEST_F(EngineResourceScriptTest, CreatesManagerLoadsGroupOneAndDestroysItBeforeT
     ASSERT_NE(engine.GetResourceManager(), nullptr);
     EXPECT_EQ(m_files.lastTexture, 1u);
     std::vector<std::string> log = KitLog();
-    std::vector<std::string> tail(log.end() - 2, log.end());
-    EXPECT_EQ(tail, (std::vector<std::string>{"----HINT: ResourceManager is created. Resource file: main.res",
-                                              "----HINT: Init resource group is loaded."}));
+    EXPECT_EQ(
+        std::vector<std::string>(log.end() - 3, log.end()),
+        (std::vector<std::string>{"----HINT: ResourceManager is created. Resource file: main.res",
+                                  "----HINT: Init resource group is loaded.", "----HINT: EntityManager is created."}));
     std::vector<std::string> rows = Rows();
-    EXPECT_EQ(std::vector<std::string>(rows.end() - 2, rows.end()),
+    EXPECT_EQ(std::vector<std::string>(rows.end() - 3, rows.end()),
               (std::vector<std::string>{"Info: ResourceManager is created. Resource file: main.res",
-                                        "Info: Init resource group is loaded."}));
+                                        "Info: Init resource group is loaded.", "Info: EntityManager is created."}));
 
     size_t kitLines = log.size();
     m_engine.reset();
@@ -395,8 +398,10 @@ TEST_F(EngineResourceScriptTest, IncompleteGroupOneWarnsAndStartupGoesOn)
     TestEngine& engine = MakeEngine();
     engine.SetResourceScript("main.res");
     EXPECT_TRUE(engine.Startup());
-    EXPECT_EQ(KitLog().back(), "-WARNING: Init resource group is NOT loaded.");
-    EXPECT_EQ(Rows().back(), "Warning: Init resource group is NOT loaded.");
+    std::vector<std::string> log = KitLog();
+    EXPECT_EQ(log.at(log.size() - 2), "-WARNING: Init resource group is NOT loaded.");
+    std::vector<std::string> rows = Rows();
+    EXPECT_EQ(rows.at(rows.size() - 2), "Warning: Init resource group is NOT loaded.");
 }
 
 TEST_F(EngineResourceScriptTest, CursorSpriteIsDrawnAtTheMouseWhileTheSystemCursorIsHidden)
