@@ -17,6 +17,8 @@
 //
 // Instance() creates the manager on first use (main thread) and it lives until the process
 // ends. Other managers may be made for tests; each holds one kit reference for its life.
+// Clear (and so the destructor) frees holders that handles may still point to: every
+// handle must be gone by then.
 
 #include "Kit/HGE.h"
 #include "Quarnel/Render/ValueHolderPointer.h"
