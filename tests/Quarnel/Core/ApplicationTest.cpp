@@ -432,6 +432,7 @@ TEST_P(ApplicationUrls, OnlyWebAddressesAreOpened)
     EXPECT_EQ(app.opened, c.opened ? std::vector<std::string>{c.opened} : std::vector<std::string>{});
     EXPECT_EQ(Rows().find("Error") != std::string::npos && Rows().find("Refused to open") != std::string::npos,
               c.errorRow);
+    EXPECT_EQ(Rows().find("<script>"), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -444,6 +445,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SUrlCase{"ShellCharactersAreRefused", "https://a.org/`reboot`", nullptr, true},
                       SUrlCase{"SchemeAloneIsRefused", "https://", nullptr, true},
                       SUrlCase{"EmptyFileIsRefused", "", nullptr, true},
+                      SUrlCase{"MarkupIsRefusedAndEscaped", "<script>x</script>", nullptr, true},
                       SUrlCase{"MissingFileDoesNothing", nullptr, nullptr, false}),
     [](const ::testing::TestParamInfo<SUrlCase>& info) { return std::string(info.param.name); });
 
