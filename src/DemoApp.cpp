@@ -1,6 +1,7 @@
 #include "src/DemoApp.h"
 
 #include "Kit/hgeAnimation.h"
+#include "Kit/hgeFont.h"
 #include "Quarnel/Core/SaveFolder.h"
 #include "Quarnel/Core/Script/HostCheck.h"
 #include "Quarnel/Core/Script/ScriptHost.h"
@@ -35,6 +36,8 @@ CDemoApp::~CDemoApp()
     }
     Quarnel::SetSceneResources(nullptr);
     m_resources.reset();
+    // The font goes before the kit shuts down with the engine.
+    m_font.reset();
 }
 
 CDemoApp::CDemoResources::~CDemoResources()
@@ -82,6 +85,7 @@ int CDemoApp::Run()
         return 1;
     RunHostCheckScript(); // a failing script is logged; the game goes on
     ScriptHost::Instance().DoFile(kDemoSceneScript);
+    m_font.reset(new hgeFont("data\\Fonts\\DemoFont.fnt"));
     Quarnel::CApplication::Run();
     return 0;
 }
@@ -92,6 +96,14 @@ void CDemoApp::RunLoopFrame(Quarnel::CRunLoop* loop, float elapsed)
     Quarnel::CApplication::RunLoopFrame(loop, elapsed);
     if (m_frameLimit > 0 && m_frames >= m_frameLimit)
         loop->RequestStop();
+}
+
+bool CDemoApp::Render()
+{
+    Quarnel::CApplication::Render();
+    if (m_font)
+        m_font->printf(512.0f, 700.0f, HGETEXT_CENTER, "%s", "Quarnel engine demo");
+    return false;
 }
 
 bool CDemoApp::Exit()

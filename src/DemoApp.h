@@ -2,8 +2,9 @@
 // The small application the run command starts until the game application exists: it
 // selects the save folder, initialises the application shell, runs the start-up scripts
 // (the host check, then the demo scene of sprite and animation entities from the data
-// folder) and the run loop until the window closes, then shuts down, so every step shows
-// in "Log.html" and "app.log". Main thread only.
+// folder) and the run loop until the window closes, drawing a line of text over the
+// entities, then shuts down, so every step shows in "Log.html" and "app.log". Main thread
+// only.
 
 #include "Quarnel/Core/Application.h"
 #include "Kit/hgeAnimation.h"
@@ -12,6 +13,8 @@
 #include <map>
 #include <memory>
 #include <string>
+
+class hgeFont;
 
 class CDemoApp : public Quarnel::CApplication
 {
@@ -28,6 +31,8 @@ public:
     void RunLoopFrame(Quarnel::CRunLoop* loop, float elapsed) override;
     // Closing the window stops the loop, which then ends the kit's loop itself.
     bool Exit() override;
+    // The entities, then the demo's line of text over them.
+    bool Render() override;
 
 private:
     // Textures through the kit, and the demo's one named animation made in code, until the
@@ -49,4 +54,5 @@ private:
     int m_frameLimit = 0;
     int m_frames = 0;
     std::unique_ptr<CDemoResources> m_resources;
+    std::unique_ptr<hgeFont> m_font;
 };

@@ -110,6 +110,7 @@ public:
     bool IsDestroyed() const { return m_destroyed; }
     bool GetOwnVisible() const { return m_visible; }
     bool IsInRenderList() const { return m_inRenderList; }
+    bool IsRegistered() const { return m_registered; }
 
     // Null does nothing. Attaching to itself or to a descendant is refused (it would make a
     // cycle that every screen value would walk forever).
@@ -159,6 +160,7 @@ private:
     bool m_visible = true;
     bool m_active = true;
     bool m_inRenderList = false; // written only by the manager
+    bool m_registered = false;   // in the manager's entities or pending; written only by the manager
     CEngine* m_engine;
     std::vector<CEntity*> m_children; // not owned
     CEntity* m_parent = nullptr;      // not owned

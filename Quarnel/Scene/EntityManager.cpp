@@ -77,16 +77,17 @@ CEntityManager::~CEntityManager()
 
 void CEntityManager::AddEntity(CEntity* entity)
 {
-    if (!entity)
+    // A second registration would make the manager delete the entity twice.
+    if (!entity || entity->m_registered)
         return;
+    entity->m_registered = true;
     m_pending.push_back(entity);
     entity->OnCreated();
 }
 
 bool CEntityManager::Owns(const CEntity* entity) const
 {
-    return std::find(m_entities.begin(), m_entities.end(), entity) != m_entities.end() ||
-           std::find(m_pending.begin(), m_pending.end(), entity) != m_pending.end();
+    return entity && entity->m_registered;
 }
 
 void CEntityManager::Sweep()
@@ -257,6 +258,8 @@ void CEntityManager::ForgetEntity(CEntity* entity)
     std::replace(m_renderSnapshot.begin(), m_renderSnapshot.end(), entity, none);
     std::replace(m_adopting.begin(), m_adopting.end(), entity, none);
     // A registered entity deleted by someone else must not be deleted a second time.
+    if (!entity->m_registered)
+        return;
     m_entities.erase(std::remove(m_entities.begin(), m_entities.end(), entity), m_entities.end());
     m_pending.erase(std::remove(m_pending.begin(), m_pending.end(), entity), m_pending.end());
 }

@@ -6,14 +6,14 @@ local orb = "data\\Textures\\DemoSprite.png"
 local back = CreateSpriteEntity()
 back:SetName("Back")
 back:SetSprite(orb)
-back:SetXY(512, 384)
-back:SetScale(5)
+back:SetXY(512, 330)
+back:SetScale(3)
 back:SetColor(0xFF404070)
 back:SetLayer(1)
 
 local row = CreateAutoRegisterEntity()
 row:SetName("Row")
-row:SetXY(232, 360)
+row:SetXY(232, 300)
 row:SetLayer(2)
 for i = 0, 4 do
     local s = CreateSpriteEntity()
@@ -30,7 +30,7 @@ for i = 0, 2 do
     local a = CreateAnimationEntity()
     a:SetName("Pulse" .. i)
     a:SetAnimRef("DemoOrbPulse" .. i)
-    a:SetXY(312 + i * 200, 620)
+    a:SetXY(312 + i * 200, 560)
     a:SetLayer(3)
     a:Play()
 end

@@ -97,3 +97,51 @@ TEST(DemoAppTest, RunsFramesAndLogsEveryStep)
 }
 
 } // namespace
+
+namespace {
+
+// Counts the pixels of a 24-bit bottom-up BMP inside a rectangle that are not black.
+int LitPixels(const std::string& bmp, int x0, int y0, int x1, int y1)
+{
+    auto le = [&](size_t at) {
+        return int(uint8_t(bmp[at])) | int(uint8_t(bmp[at + 1])) << 8 | int(uint8_t(bmp[at + 2])) << 16 |
+               int(uint8_t(bmp[at + 3])) << 24;
+    };
+    int w = le(18), h = le(22), rowBytes = (w * 3 + 3) & ~3;
+    int lit = 0;
+    for (int y = y0; y < y1; y++)
+        for (int x = x0; x < x1; x++) {
+            size_t at = 54 + size_t(h - 1 - y) * rowBytes + size_t(x) * 3;
+            if (bmp[at] || bmp[at + 1] || bmp[at + 2])
+                lit++;
+        }
+    return lit;
+}
+
+} // namespace
+
+// From the repository root, where the demo data folder is: the frame shows the scene's
+// orbs in the middle and the line of text below them on black.
+TEST(DemoAppTest, DrawsTheDemoSpriteAndText)
+{
+    TempDir dir;
+    char cwd[4096];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    ASSERT_EQ(chdir(QUARNEL_SOURCE_DIR), 0);
+    setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
+    std::string shot = dir / "frame.bmp";
+    {
+        CDemoApp app;
+        app.SetFrameLimit(3);
+        EXPECT_EQ(app.Run(), 0);
+        app.GetKit()->System_Snapshot(shot.c_str());
+    }
+    ASSERT_EQ(chdir(cwd), 0);
+    CGameLog::Instance().SetPath("");
+
+    std::string bmp = TempDir::Read(shot);
+    ASSERT_GT(bmp.size(), 54u);
+    EXPECT_GT(LitPixels(bmp, 480, 300, 544, 360), 2000) << "the sprite";
+    EXPECT_GT(LitPixels(bmp, 312, 700, 712, 740), 200) << "the text";
+    EXPECT_EQ(LitPixels(bmp, 0, 0, 64, 64), 0) << "the clear colour";
+}

@@ -1,5 +1,7 @@
 #include "Quarnel/Core/Application.h"
 
+#include "Kit/HelperKit.h"
+#include "Kit/hgeAnimation.h"
 #include "Platform/MessageService.h"
 #include "Quarnel/Core/GameLog.h"
 #include "Quarnel/Core/RenderContext.h"
@@ -319,6 +321,41 @@ TEST_F(ApplicationTest, CurrentCursorShowsItsSystemCursorOnlyInMode3)
     EXPECT_EQ(app.GetCurrentCursor(), hand);
 }
 
+TEST_F(ApplicationTest, CursorSpriteIsDrawnInModes1And4WhileTheWindowIsActive)
+{
+    TestApp& app = Start(1920, 1080, true);
+    HelperKit::Substitute(&m_kit);
+    {
+        hgeAnimation sprite(0, 4, 10.0f, 0, 0, 16, 16);
+        auto cursor = std::make_shared<CCursor>();
+        cursor->m_sprite = &sprite;
+        app.SetCurrentCursor(cursor);
+        m_kit.mouseX = 100;
+        m_kit.mouseY = 50;
+        app.OnFrame();
+        auto drawn = [&] {
+            m_kit.quads.clear();
+            app.OnRender();
+            return m_kit.quads.size();
+        };
+        EXPECT_EQ(drawn(), 0u); // mode 2: the arrow only
+        app.SetCursorMode(1);
+        ASSERT_EQ(drawn(), 1u);
+        EXPECT_EQ(m_kit.quads[0].v[0].x, 100);
+        EXPECT_EQ(m_kit.quads[0].v[2].y, 66);
+        app.SetCursorMode(4);
+        EXPECT_EQ(drawn(), 0u); // not flagged small
+        cursor->m_smallSprite = true;
+        ASSERT_EQ(drawn(), 1u);
+        EXPECT_FLOAT_EQ(m_kit.quads[0].v[0].x, 120);
+        EXPECT_FLOAT_EQ(m_kit.quads[0].v[2].x, 120 + 16 * 0.7f);
+        m_kit.funcs[HGE_FOCUSLOSTFUNC]();
+        EXPECT_EQ(drawn(), 0u);
+        app.SetCurrentCursor(nullptr);
+    }
+    HelperKit::Substitute(nullptr);
+}
+
 TEST_F(ApplicationTest, LeavingTheWindowHidesTheSpriteCursorShowsTheArrowAndComingBackRestoresIt)
 {
     TestApp& app = Start(1920, 1080, true);
@@ -395,6 +432,7 @@ TEST_P(ApplicationUrls, OnlyWebAddressesAreOpened)
     EXPECT_EQ(app.opened, c.opened ? std::vector<std::string>{c.opened} : std::vector<std::string>{});
     EXPECT_EQ(Rows().find("Error") != std::string::npos && Rows().find("Refused to open") != std::string::npos,
               c.errorRow);
+    EXPECT_EQ(Rows().find("<script>"), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -407,6 +445,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SUrlCase{"ShellCharactersAreRefused", "https://a.org/`reboot`", nullptr, true},
                       SUrlCase{"SchemeAloneIsRefused", "https://", nullptr, true},
                       SUrlCase{"EmptyFileIsRefused", "", nullptr, true},
+                      SUrlCase{"MarkupIsRefusedAndEscaped", "<script>x</script>", nullptr, true},
                       SUrlCase{"MissingFileDoesNothing", nullptr, nullptr, false}),
     [](const ::testing::TestParamInfo<SUrlCase>& info) { return std::string(info.param.name); });
 
