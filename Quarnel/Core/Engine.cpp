@@ -1,6 +1,10 @@
 #include "Quarnel/Core/Engine.h"
 
+#include "Kit/hgeResourceManager.h"
+#include "Kit/hgeSprite.h"
 #include "Quarnel/Core/GameLog.h"
+#include "Quarnel/Scene/CountBase.h"
+#include "Quarnel/Scene/EntityManager.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -45,13 +49,12 @@ bool ExitCallback()
     return g_engine ? g_engine->Exit() : true;
 }
 
-// The live counts the shutdown lines report: entities and audio tracks keep their own
-// counts once they exist; until then nothing can be alive.
 int LiveEntityCount()
 {
-    return 0;
+    return CCountBase::GetLiveCount();
 }
 
+// Audio tracks keep their own count once they exist; until then none can be alive.
 int LiveTrackCount()
 {
     return 0;
@@ -121,11 +124,23 @@ CEngine::CEngine()
 CEngine::~CEngine()
 {
     // The managers are destroyed in the order entities, audio, resources, kit.
+    if (m_entityManager) {
+        delete m_entityManager;
+        m_entityManager = nullptr;
+    }
     KitLog("----HINT: EntityManager is destroyed (" + std::to_string(LiveEntityCount()) + ").");
     CGameLog::Info("EntityManager is destroyed: " + std::to_string(LiveEntityCount()));
 
     KitLog("----HINT: AudioManager is destroyed (" + std::to_string(LiveTrackCount()) + ").");
     CGameLog::Info("AudioManager is destroyed: " + std::to_string(LiveTrackCount()));
+
+    if (m_resourceManager) {
+        m_resourceManager->Purge();
+        delete m_resourceManager; // releases its own kit reference
+        m_resourceManager = nullptr;
+        KitLog("----HINT: ResourceManager is destroyed.");
+        CGameLog::Info("ResourceManager is destroyed.");
+    }
 
     if (m_hge) {
         m_hge->System_Shutdown();
@@ -210,9 +225,26 @@ bool CEngine::Startup()
         return false;
     }
 
-    // No resource manager exists to load a resource script into, so none is used.
-    KitLog("-WARNING: Resource file is not used.");
-    CGameLog::Warning("Resource file is not used.");
+    if (!m_resourceScript.empty()) {
+        m_resourceManager = new hgeResourceManager(m_resourceScript.c_str()); // deleted by the destructor
+        KitLog("----HINT: ResourceManager is created. Resource file: " + m_resourceScript);
+        CGameLog::Info("ResourceManager is created. Resource file: " + m_resourceScript);
+        // Start-up goes on either way.
+        if (m_resourceManager->Precache(1)) {
+            KitLog("----HINT: Init resource group is loaded.");
+            CGameLog::Info("Init resource group is loaded.");
+        } else {
+            KitLog("-WARNING: Init resource group is NOT loaded.");
+            CGameLog::Warning("Init resource group is NOT loaded.");
+        }
+    } else {
+        KitLog("-WARNING: Resource file is not used.");
+        CGameLog::Warning("Resource file is not used.");
+    }
+
+    m_entityManager = new CEntityManager(); // owned; deleted first by the destructor
+    KitLog("----HINT: EntityManager is created.");
+    CGameLog::Info("EntityManager is created.");
     return true;
 }
 
@@ -220,6 +252,8 @@ bool CEngine::OnFrame()
 {
     float elapsed = m_hge->Timer_GetDelta() * m_timeScale;
     m_hge->Input_GetMousePos(&m_mouseX, &m_mouseY);
+    if (m_entityManager)
+        m_entityManager->Update(elapsed);
     Update(elapsed);
     return m_exit;
 }
@@ -228,8 +262,15 @@ bool CEngine::OnRender()
 {
     m_hge->Gfx_BeginScene();
     m_hge->Gfx_Clear(m_clearColor);
+    if (m_entityManager)
+        m_entityManager->Render();
     Render();
     // The cursor sprite comes from the resource manager; without one nothing is drawn.
+    if (m_resourceManager && m_drawSpriteCursor && m_hge->System_GetState(HGE_HIDEMOUSE) &&
+        m_hge->Input_IsMouseOver()) {
+        if (hgeSprite* cursor = m_resourceManager->GetSprite(m_cursorSpriteName.c_str()))
+            cursor->Render(m_mouseX, m_mouseY);
+    }
     m_hge->Gfx_EndScene();
     return false;
 }
