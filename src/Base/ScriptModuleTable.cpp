@@ -1,5 +1,7 @@
 #include "src/Base/ScriptModuleTable.h"
 
+#include "Quarnel/Saving/GameStateScript.h"
+#include "Quarnel/Saving/PlayerScript.h"
 #include "Quarnel/Scene/SceneScriptModules.h"
 
 // Each module joins at its place in the order when it is built; see ScriptModules.cpp.
@@ -11,6 +13,8 @@ const std::vector<SScriptModule>& GetGameScriptModules()
         table.push_back(SpriteExEntityScriptModule());
         table.push_back(MouseHolderScriptModule());
         table.push_back(AnimExEntityScriptModule());
+        table.push_back({{"SPlayer"}, {}, &RegisterPlayerScriptApi});
+        table.push_back({{"CGameState", "CGameStateRecord"}, {}, &RegisterGameStateScriptApi});
         return table;
     }();
     return modules;
