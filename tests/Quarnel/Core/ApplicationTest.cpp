@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <set>
 #include <unistd.h>
@@ -452,16 +453,20 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ApplicationTest, DisplayMessageGoesThroughTheMessageServiceWithAWarningIcon)
 {
     Start(1920, 1080, true);
-    std::unique_ptr<CApplication> plain;
     m_app->CApplication::DisplayMessage("Caption", "Text");
     EXPECT_EQ(m_boxes, std::vector<std::string>{"Caption|Text"});
     EXPECT_EQ(m_boxIcons, std::vector<Platform::EMessageIcon>{Platform::EMessageIcon::Warning});
 
     // Without a display the default service writes a log row instead of blocking on a box.
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    std::string savedDriver = driver ? driver : "";
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
     Platform::SetMessageService({});
     testing::internal::CaptureStderr();
     m_app->CApplication::DisplayMessage("Caption", "No display");
     std::string err = testing::internal::GetCapturedStderr();
+    if (!savedDriver.empty())
+        setenv("SDL_VIDEODRIVER", savedDriver.c_str(), 1);
     EXPECT_NE(err.find("Caption: No display"), std::string::npos);
     EXPECT_NE(Rows().find("Caption: No display"), std::string::npos);
 }
