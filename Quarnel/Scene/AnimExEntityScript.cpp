@@ -5,6 +5,7 @@
 #include "Quarnel/Core/Script/ScriptHost.h"
 #include "Quarnel/Scene/AnimExEntity.h"
 #include "Quarnel/Scene/EntityManager.h"
+#include "Quarnel/Render/ColorString.h"
 #include "Quarnel/Scene/EntityScriptSupport.h"
 
 #include <luabind/luabind.hpp>
@@ -13,7 +14,6 @@ namespace {
 
 using PelfroFramework::CEntity;
 using Quarnel::CAnimExEntity;
-using Quarnel::ScriptSupport::ColorFromText;
 using Quarnel::ScriptSupport::Live;
 using Quarnel::ScriptSupport::RequireLive;
 
@@ -51,7 +51,7 @@ void SetFlip(CAnimExEntity* self, bool x, bool y, bool hotSpot)
 void SetColor(CAnimExEntity* self, const std::string& text)
 {
     RequireLive(self);
-    self->SetColor(ColorFromText(text));
+    self->SetColor(Quarnel::ColorFromString(text));
 }
 
 void SetBlendMode(CAnimExEntity* self, int blend)

@@ -40,13 +40,5 @@ template <typename C, typename R, typename... A, R (C::*Method)(A...) const> str
     }
 };
 
-// A colour string: "0x" and hexadecimal digits (either case), else a decimal number.
-inline uint32_t ColorFromText(const std::string& text)
-{
-    if (text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X'))
-        return static_cast<uint32_t>(std::strtoul(text.c_str() + 2, nullptr, 16));
-    return static_cast<uint32_t>(std::strtoul(text.c_str(), nullptr, 10));
-}
-
 } // namespace ScriptSupport
 } // namespace Quarnel

@@ -5,6 +5,7 @@
 #include "Quarnel/Core/Engine.h"
 #include "Quarnel/Core/Script/ScriptHost.h"
 #include "Quarnel/Scene/EntityManager.h"
+#include "Quarnel/Render/ColorString.h"
 #include "Quarnel/Scene/EntityScriptSupport.h"
 #include "Quarnel/Scene/SpriteExEntity.h"
 
@@ -14,7 +15,6 @@ namespace {
 
 using PelfroFramework::CEntity;
 using Quarnel::CSpriteExEntity;
-using Quarnel::ScriptSupport::ColorFromText;
 using Quarnel::ScriptSupport::RequireLive;
 
 void AttachTo(CSpriteExEntity* self, CEntity* parent)
@@ -71,7 +71,7 @@ void SetColorString(CSpriteExEntity* self, const std::string& text)
     hgeSprite* sprite = self->GetSprite();
     if (!sprite)
         return;
-    uint32_t color = ColorFromText(text);
+    uint32_t color = Quarnel::ColorFromString(text);
     sprite->SetColor(color);
     self->SetDrawColor(color);
 }
