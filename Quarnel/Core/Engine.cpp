@@ -1,5 +1,8 @@
 #include "Quarnel/Core/Engine.h"
 
+#include "AudioDevice/AudioApi.h"
+#include "Quarnel/Audio/AudioManager.h"
+#include "Quarnel/Audio/Track.h"
 #include "Quarnel/Core/GameLog.h"
 
 #include <cerrno>
@@ -45,8 +48,8 @@ bool ExitCallback()
     return g_engine ? g_engine->Exit() : true;
 }
 
-// The live counts the shutdown lines report: entities and audio tracks keep their own
-// counts once they exist; until then nothing can be alive.
+// The live count the shutdown lines report: entities keep their own count once they
+// exist; until then none can be alive.
 int LiveEntityCount()
 {
     return 0;
@@ -54,7 +57,7 @@ int LiveEntityCount()
 
 int LiveTrackCount()
 {
-    return 0;
+    return PelfroFramework::CTrack::GetLiveCount();
 }
 
 bool ExecutablePath(std::string& path, int& error)
@@ -124,6 +127,10 @@ CEngine::~CEngine()
     KitLog("----HINT: EntityManager is destroyed (" + std::to_string(LiveEntityCount()) + ").");
     CGameLog::Info("EntityManager is destroyed: " + std::to_string(LiveEntityCount()));
 
+    if (m_audioManager) {
+        delete m_audioManager;
+        m_audioManager = nullptr;
+    }
     KitLog("----HINT: AudioManager is destroyed (" + std::to_string(LiveTrackCount()) + ").");
     CGameLog::Info("AudioManager is destroyed: " + std::to_string(LiveTrackCount()));
 
@@ -149,6 +156,11 @@ void CEngine::KitLog(const std::string& line)
 
 bool CEngine::Startup()
 {
+    // The device is opened here rather than by the manager, so the warning below comes
+    // before anything else; without one the game runs silent.
+    m_audioManager = new CAudioManager(); // owned; deleted by the destructor after the entities
+    m_audioManager->SetDevice(audiere::OpenDevice(nullptr, "global=false"));
+
     CGameLog& log = CGameLog::Instance();
     log.SetPath(m_saveFolder + "Log.html");
     log.WriteSessionHeader();
@@ -203,6 +215,20 @@ bool CEngine::Startup()
     KitLog("----HINT: HGE is created.");
     CGameLog::Info("HGE is created.");
 
+    if (m_audioManager) {
+        KitLog("----HINT: AudioManager is created.");
+        CGameLog::Info("AudioManager is created.");
+        if (m_audioManager->HasDevice()) {
+            m_audioManager->SetSoundVolume(m_hge->Ini_GetFloat("SYSTEM", "SoundVolume", 1.0f));
+            m_audioManager->SetMusicVolume(m_hge->Ini_GetFloat("SYSTEM", "MusicVolume", 0.8f));
+            KitLog("----HINT: Audio device is created.");
+            CGameLog::Info("Audio device is created.");
+        } else {
+            KitLog("-WARNING: Audio device is NOT created.");
+            CGameLog::Warning("Audio device is NOT created.");
+        }
+    }
+
     if (!m_resourcePackName.empty() &&
         !m_hge->Resource_AttachPack(m_resourcePackName.c_str(), m_resourcePackPassword.c_str())) {
         KitLog("ERORR: Error ResPack attaching.");
@@ -220,6 +246,8 @@ bool CEngine::OnFrame()
 {
     float elapsed = m_hge->Timer_GetDelta() * m_timeScale;
     m_hge->Input_GetMousePos(&m_mouseX, &m_mouseY);
+    if (m_audioManager)
+        m_audioManager->Update(elapsed);
     Update(elapsed);
     return m_exit;
 }
