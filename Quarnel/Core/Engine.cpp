@@ -4,6 +4,8 @@
 #include "Quarnel/Audio/AudioManager.h"
 #include "Quarnel/Audio/Track.h"
 #include "Quarnel/Core/GameLog.h"
+#include "Quarnel/Scene/CountBase.h"
+#include "Quarnel/Scene/EntityManager.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -48,11 +50,9 @@ bool ExitCallback()
     return g_engine ? g_engine->Exit() : true;
 }
 
-// The live count the shutdown lines report: entities keep their own count once they
-// exist; until then none can be alive.
 int LiveEntityCount()
 {
-    return 0;
+    return CCountBase::GetLiveCount();
 }
 
 int LiveTrackCount()
@@ -124,6 +124,10 @@ CEngine::CEngine()
 CEngine::~CEngine()
 {
     // The managers are destroyed in the order entities, audio, resources, kit.
+    if (m_entityManager) {
+        delete m_entityManager;
+        m_entityManager = nullptr;
+    }
     KitLog("----HINT: EntityManager is destroyed (" + std::to_string(LiveEntityCount()) + ").");
     CGameLog::Info("EntityManager is destroyed: " + std::to_string(LiveEntityCount()));
 
@@ -239,6 +243,10 @@ bool CEngine::Startup()
     // No resource manager exists to load a resource script into, so none is used.
     KitLog("-WARNING: Resource file is not used.");
     CGameLog::Warning("Resource file is not used.");
+
+    m_entityManager = new CEntityManager(); // owned; deleted first by the destructor
+    KitLog("----HINT: EntityManager is created.");
+    CGameLog::Info("EntityManager is created.");
     return true;
 }
 
@@ -246,6 +254,8 @@ bool CEngine::OnFrame()
 {
     float elapsed = m_hge->Timer_GetDelta() * m_timeScale;
     m_hge->Input_GetMousePos(&m_mouseX, &m_mouseY);
+    if (m_entityManager)
+        m_entityManager->Update(elapsed);
     if (m_audioManager)
         m_audioManager->Update(elapsed);
     Update(elapsed);
@@ -256,6 +266,8 @@ bool CEngine::OnRender()
 {
     m_hge->Gfx_BeginScene();
     m_hge->Gfx_Clear(m_clearColor);
+    if (m_entityManager)
+        m_entityManager->Render();
     Render();
     // The cursor sprite comes from the resource manager; without one nothing is drawn.
     m_hge->Gfx_EndScene();

@@ -153,15 +153,16 @@ TEST_P(EngineStartupTest, StartsInOrderAndNeverOverwritesSettings)
     engine.SetVersion("1.2");
     ASSERT_TRUE(engine.Startup());
 
-    EXPECT_EQ(KitLog(),
-              (std::vector<std::string>{"Production name: Tandril Application ( version: 1.2 )",
-                                        "----HINT: HGE is created.", "----HINT: AudioManager is created.",
-                                        "----HINT: Audio device is created.", "-WARNING: Resource file is not used."}));
-    EXPECT_EQ(Rows(),
-              (std::vector<std::string>{"Info: Executable file path: " + ExecutablePath(),
-                                        "Info: Production name: Tandril Application ( version: 1.2 )",
-                                        "Info: HGE is created.", "Info: AudioManager is created.",
-                                        "Info: Audio device is created.", "Warning: Resource file is not used."}));
+    EXPECT_EQ(KitLog(), (std::vector<std::string>{
+                            "Production name: Tandril Application ( version: 1.2 )", "----HINT: HGE is created.",
+                            "----HINT: AudioManager is created.", "----HINT: Audio device is created.",
+                            "-WARNING: Resource file is not used.", "----HINT: EntityManager is created."}));
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"Info: Executable file path: " + ExecutablePath(),
+                                                "Info: Production name: Tandril Application ( version: 1.2 )",
+                                                "Info: HGE is created.", "Info: AudioManager is created.",
+                                                "Info: Audio device is created.", "Warning: Resource file is not used.",
+                                                "Info: EntityManager is created."}));
+    EXPECT_NE(engine.GetEntityManager(), nullptr);
 
     struct stat info;
     bool savedExists = stat((m_saveFolder + "app.ini").c_str(), &info) == 0;
@@ -335,12 +336,17 @@ TEST_F(EngineTest, NoAudioDeviceWarnsAndRunsSilent)
     EXPECT_TRUE(audio->LoadMusic("theme", "missing.ogg", 1.0f));
     EXPECT_FALSE(audio->HasMusic("theme"));
 
+    // Right after the kit start.
     std::vector<std::string> log = KitLog();
+    auto kit = std::find(log.begin(), log.end(), "----HINT: HGE is created.");
+    ASSERT_GE(std::distance(kit, log.end()), 3);
     EXPECT_EQ(
-        std::vector<std::string>(log.end() - 3, log.end() - 1),
+        std::vector<std::string>(kit + 1, kit + 3),
         (std::vector<std::string>{"----HINT: AudioManager is created.", "-WARNING: Audio device is NOT created."}));
     std::vector<std::string> rows = Rows();
-    EXPECT_EQ(std::vector<std::string>(rows.end() - 3, rows.end() - 1),
+    auto row = std::find(rows.begin(), rows.end(), "Info: HGE is created.");
+    ASSERT_GE(std::distance(row, rows.end()), 3);
+    EXPECT_EQ(std::vector<std::string>(row + 1, row + 3),
               (std::vector<std::string>{"Info: AudioManager is created.", "Warning: Audio device is NOT created."}));
 }
 
