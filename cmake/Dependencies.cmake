@@ -20,3 +20,7 @@ target_compile_definitions(Lua::Luabind INTERFACE LUABIND_USE_CXX11 BOOST_BIND_G
 target_link_libraries(Lua::Luabind INTERFACE luabind PkgConfig::LUA)
 
 find_path(STB_INCLUDE_DIR stb_image.h PATH_SUFFIXES stb REQUIRED)
+
+# Debian's TinyXML is built with its STL interface, and its header turns it on; say so
+# everywhere, so no file sees the other class layout.
+set_property(TARGET PkgConfig::TINYXML APPEND PROPERTY INTERFACE_COMPILE_DEFINITIONS TIXML_USE_STL)

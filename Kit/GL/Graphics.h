@@ -2,14 +2,20 @@
 // The graphics side of the kit object: GL context, the 1024x768-style logical framebuffer,
 // batching, textures and targets. HGE_Impl owns one and forwards every Gfx_*, Target_*,
 // Texture_* call and System_Snapshot to it with the same meaning.
-// Called on the main thread only.
+// Called on the main thread only, except the texture operations (Texture_Create, _Load,
+// _Free, _GetWidth, _GetHeight, _Lock, _Unlock), which the texture preloader's worker may
+// call too: they work on the textures' A8R8G8B8 copies under a lock, and the GL upload
+// waits for the main thread (first bind).
 
+#include "Kit/GL/D3DStateShadow.h"
+#include "Kit/GL/RenderDevice.h"
 #include "Kit/HGE.h"
 #include "Kit/Letterbox.h"
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 // What the graphics side needs of the rest of the kit.
 struct GraphicsServices
@@ -40,6 +46,9 @@ public:
     // Makes the GL 3.3 context on the window and the logical framebuffer; on failure posts
     // the error and returns false.
     bool Initiate(SDL_Window* window, const GraphicsSettings& settings);
+    // The same without a window, on a given device (tests, benchmarks): the logical
+    // framebuffer is settings.screenWidth x settings.screenHeight and is never presented.
+    bool InitiateWithDevice(std::unique_ptr<IRenderDevice> device, const GraphicsSettings& settings);
     void Shutdown();
     bool IsReady() const;
     // True between Gfx_BeginScene and Gfx_EndScene (the window mode cannot change then).
@@ -75,8 +84,21 @@ public:
     DWORD* Texture_Lock(HTEXTURE tex, bool bReadOnly, int left, int top, int width, int height);
     void Texture_Unlock(HTEXTURE tex);
 
-    // Saves the finished frame as a BMP file.
+    // Saves the finished frame as a BMP file; without a name as the next free "shot%03d.bmp".
     void System_Snapshot(const char* filename);
+
+    // The last finished frame as read back by Gfx_EndScene (top row first, 0xAARRGGBB,
+    // screenWidth x screenHeight); empty before the first scene.
+    const std::vector<DWORD>& GetFinishedFrame() const;
+    // The Direct3D state record the drawing algorithms keep.
+    const D3DStateShadow& GetStateShadow() const;
+    struct Stats
+    {
+        long flushes = 0; // pending batches handed on (also empty ones)
+        long draws = 0;   // batches that drew something
+    };
+    Stats GetStats() const;
+    void ResetStats();
 
 private:
     struct State;

@@ -1,0 +1,197 @@
+#include "Kit/hgeStringTable.h"
+
+#include "Platform/PathResolver.h"
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+
+namespace {
+
+const char kHeader[] = "[HGESTRINGTABLE]";
+
+std::mutex g_hooksMutex;
+hgeStringTable::Loader g_loader;
+hgeStringTable::Logger g_logger;
+
+void Log(const std::string& line);
+
+// Stands in for the kit's resource loader until one is installed.
+bool LoadFromDisk(const std::string& filename, std::vector<char>& bytes)
+{
+    std::ifstream in(ResolvePath(filename), std::ios::binary);
+    if (!in) {
+        Log("Can't load resource: " + filename);
+        return false;
+    }
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+}
+
+void Log(const std::string& line)
+{
+    hgeStringTable::Logger logger;
+    {
+        std::lock_guard<std::mutex> lock(g_hooksMutex);
+        logger = g_logger;
+    }
+    if (logger)
+        logger(line);
+    else
+        std::fprintf(stderr, "%s\n", line.c_str());
+}
+
+bool IsSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
+
+bool IsLineBreak(char c)
+{
+    return c == '\r' || c == '\n';
+}
+
+} // namespace
+
+void hgeStringTable::SetResourceLoader(Loader loader)
+{
+    std::lock_guard<std::mutex> lock(g_hooksMutex);
+    g_loader = std::move(loader);
+}
+
+void hgeStringTable::SetLogger(Logger logger)
+{
+    std::lock_guard<std::mutex> lock(g_hooksMutex);
+    g_logger = std::move(logger);
+}
+
+hgeStringTable::hgeStringTable(const char* filename)
+{
+    std::string name = filename ? filename : "";
+    Loader loader;
+    {
+        std::lock_guard<std::mutex> lock(g_hooksMutex);
+        loader = g_loader;
+    }
+    std::vector<char> bytes;
+    bool loaded = loader ? loader(name, bytes) : LoadFromDisk(name, bytes);
+    if (!loaded)
+        return; // the loader reports what it could not read
+    Parse(bytes.data(), bytes.size(), name.c_str());
+}
+
+hgeStringTable::~hgeStringTable()
+{
+    while (m_head) {
+        NamedString* next = m_head->next;
+        delete m_head;
+        m_head = next;
+    }
+}
+
+char* hgeStringTable::GetString(const char* name)
+{
+    if (!name)
+        return nullptr;
+    for (NamedString* entry = m_head; entry; entry = entry->next)
+        if (entry->name == name)
+            return entry->text.get();
+    return nullptr;
+}
+
+void hgeStringTable::AddString(const char* name, const char* text)
+{
+    Push(name ? name : "", text ? text : "");
+}
+
+void hgeStringTable::Push(const std::string& name, const std::string& text)
+{
+    auto* entry = new NamedString(); // owned by the list, freed in the destructor
+    entry->name = name.substr(0, kMaxNameLength);
+    entry->text.reset(new char[text.size() + 1]);
+    std::memcpy(entry->text.get(), text.c_str(), text.size() + 1);
+    entry->next = m_head;
+    m_head = entry;
+}
+
+void hgeStringTable::Parse(const char* data, size_t size, const char* filename)
+{
+    const char* p = data;
+    const char* end = data + size;
+    auto fault = [&]() { Log(std::string("String table ") + filename + " has incorrect format."); };
+
+    size_t headerLength = sizeof kHeader - 1;
+    if (size < headerLength || std::memcmp(p, kHeader, headerLength) != 0) {
+        fault();
+        return;
+    }
+    p += headerLength;
+    // The rest of the header line may hold nothing but white space.
+    while (p < end && !IsLineBreak(*p)) {
+        if (!IsSpace(*p)) {
+            fault();
+            return;
+        }
+        p++;
+    }
+
+    for (;;) {
+        while (p < end && IsSpace(*p))
+            p++;
+        if (p >= end)
+            return;
+        if (*p == ';') {
+            while (p < end && *p != '\n')
+                p++;
+            continue;
+        }
+
+        const char* nameStart = p;
+        while (p < end && *p != '=' && !IsSpace(*p))
+            p++;
+        std::string name(nameStart, p);
+        while (p < end && IsSpace(*p))
+            p++;
+        if (p >= end || *p != '=') {
+            fault();
+            return;
+        }
+        p++;
+        while (p < end && IsSpace(*p))
+            p++;
+        if (p >= end || *p != '"') {
+            fault();
+            return;
+        }
+        p++;
+
+        std::string text;
+        auto append = [&](char c) {
+            if (text.size() < kMaxTextLength)
+                text += c;
+        };
+        while (p < end && *p != '"') {
+            if (IsLineBreak(*p)) {
+                // A line break and the white space on both sides of it make one space.
+                while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+                    text.pop_back();
+                while (p < end && IsSpace(*p))
+                    p++;
+                append(' ');
+                continue;
+            }
+            if (*p == '\\' && p + 1 < end) {
+                p++;
+                append(*p == 'n' ? '\n' : *p);
+                p++;
+                continue;
+            }
+            append(*p++);
+        }
+        if (p < end)
+            p++; // the closing quote; a text cut by the end of the file is kept as read
+        Push(name, text);
+    }
+}

@@ -1,0 +1,356 @@
+#include "Quarnel/Core/Application.h"
+
+#include "Kit/KeyCodes.h"
+#include "Platform/MessageService.h"
+#include "Platform/PathResolver.h"
+#include "Quarnel/Core/CursorSprite.h"
+#include "Quarnel/Core/GameLog.h"
+#include "Quarnel/Core/RenderContext.h"
+
+#include <SDL.h>
+
+#include <cctype>
+#include <fstream>
+#include <list>
+
+namespace Quarnel {
+
+namespace {
+
+CApplication* CurrentApplication()
+{
+    return dynamic_cast<CApplication*>(PelfroFramework::GetEngine());
+}
+
+bool AfterToggleCallback()
+{
+    if (CApplication* app = CurrentApplication())
+        app->FullScreenChanged();
+    return false;
+}
+
+bool BeforeToggleCallback()
+{
+    CApplication* app = CurrentApplication();
+    return app ? app->AllowWindowToggle() : true;
+}
+
+bool SdlDesktopSize(int& width, int& height)
+{
+    bool started = false;
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+            return false;
+        started = true;
+    }
+    SDL_DisplayMode mode;
+    bool ok = SDL_GetDesktopDisplayMode(0, &mode) == 0;
+    if (ok) {
+        width = mode.w;
+        height = mode.h;
+    }
+    if (started)
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return ok;
+}
+
+// Only a plain web address goes to the system: a scheme of http or https, a host, and no
+// spaces or control characters that could smuggle arguments or a second command.
+bool IsWebAddress(const std::string& url)
+{
+    std::string lower;
+    for (char c : url.substr(0, 8))
+        lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    size_t scheme = lower.compare(0, 7, "http://") == 0 ? 7 : lower.compare(0, 8, "https://") == 0 ? 8 : 0;
+    if (scheme == 0 || url.size() <= scheme)
+        return false;
+    for (char c : url) {
+        unsigned char u = static_cast<unsigned char>(c);
+        if (u <= 0x20 || u == 0x7F || c == '"' || c == '\'' || c == '`' || c == '\\')
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+CApplication::CApplication() : m_runLoop(new CRunLoop())
+{
+    m_runLoop->SetDelegate(this);
+    SetIniFileName("app.ini");
+    Platform::SetMessageLogSink([](const std::string& line) { CGameLog::Warning(line); });
+}
+
+CApplication::~CApplication()
+{
+    CRenderContext* context = CRenderContext::Current();
+    CRenderContext::SetCurrent(nullptr);
+    delete context;
+    m_factory.reset();
+    m_hoveredElement.Reset();
+    m_currentCursor.reset();
+    if (m_runLoop)
+        m_runLoop->SetDelegate(nullptr);
+    m_runLoop.Reset();
+    RemoveAllChildren();
+    Platform::SetMessageLogSink({});
+}
+
+void CApplication::ReadDesktopSize()
+{
+    int width = 0, height = 0;
+    bool ok = m_desktopSizeSource ? m_desktopSizeSource(width, height) : SdlDesktopSize(width, height);
+    if (ok) {
+        m_desktopWidth = width;
+        m_desktopHeight = height;
+    }
+}
+
+bool CApplication::Init()
+{
+    ReadDesktopSize();
+    if (!Startup())
+        return false;
+    CRenderContext* old = CRenderContext::Current();
+    CRenderContext::SetCurrent(new CRenderContext()); // owned as the current context; deleted by the destructor
+    delete old;
+    ForceFullScreenIfNeeded();
+    m_hge->System_SetState(HGE_FPS, HGEFPS_UNLIMITED);
+    m_hge->System_SetState(HGE_AFTERTOGGLEFUNC, &AfterToggleCallback);
+    m_hge->System_SetState(HGE_BEFORETOGGLEFUNC, &BeforeToggleCallback);
+    return true;
+}
+
+void CApplication::ForceFullScreenIfNeeded()
+{
+    if (m_forceGuard)
+        return;
+    // Greater or equal: a window exactly the desktop's size has no room for its frame.
+    m_fullScreenForced =
+        m_width >= static_cast<float>(m_desktopWidth) || m_height >= static_cast<float>(m_desktopHeight);
+    if (!m_fullScreenForced || !m_hge->System_GetState(HGE_WINDOWED))
+        return;
+    m_forceGuard = true;
+    Platform::SMessage message;
+    message.caption = LocalizedText("WARNING");
+    message.text = LocalizedText("FORCING_FULLSCREEN");
+    message.icon = Platform::EMessageIcon::Warning;
+    message.owner = m_hge->System_GetState(HGE_HWND);
+    Platform::ShowMessage(message);
+    if (m_hge->System_GetState(HGE_WINDOWED))
+        m_hge->System_SetState(HGE_WINDOWED, false);
+    m_forceGuard = false;
+}
+
+bool CApplication::AllowWindowToggle()
+{
+    if (m_hge->System_GetState(HGE_WINDOWED) || !m_fullScreenForced)
+        return true;
+    DisplayMessage(LocalizedText("WARNING"), LocalizedText("CANNOT_SWITCH_WINDOWED"));
+    return false;
+}
+
+void CApplication::Run()
+{
+    m_hge->Random_Seed(0);
+    m_runLoop->Run();
+}
+
+void CApplication::RunLoopFrame(CRunLoop* loop, float)
+{
+    OnFrame();
+    if (IsExit() && loop)
+        loop->RequestStop();
+}
+
+bool CApplication::IsFullScreen()
+{
+    return !m_hge->System_GetState(HGE_WINDOWED);
+}
+
+void CApplication::SetFullScreen(bool fullScreen, bool quiet)
+{
+    if (fullScreen == IsFullScreen())
+        return;
+    if (fullScreen || !m_fullScreenForced) {
+        m_hge->System_SetState(HGE_WINDOWED, !fullScreen);
+        return;
+    }
+    if (!quiet)
+        DisplayMessage(LocalizedText("WARNING"), LocalizedText("CANNOT_SWITCH_WINDOWED"));
+}
+
+void CApplication::DisplayMessage(const std::string& caption, const std::string& text)
+{
+    Platform::SMessage message;
+    message.caption = caption;
+    message.text = text;
+    message.icon = Platform::EMessageIcon::Warning;
+    message.owner = m_hge->System_GetState(HGE_HWND);
+    Platform::ShowMessage(message);
+}
+
+bool CApplication::Update(float elapsed)
+{
+    // A copy holding references: an element's update may change the list.
+    std::list<CPointer<CElement>> elements(GetChildren().begin(), GetChildren().end());
+    for (CPointer<CElement>& element : elements)
+        if (!element->IsPaused())
+            element->Update(elapsed);
+
+    if (m_currentCursor)
+        AdvanceCursorSprite(m_currentCursor->m_sprite, elapsed);
+
+    if (m_trackMouseOutside)
+        TrackMouseOutsideWindow();
+
+    if (m_hge->Input_GetKeyState(HGEK_ALT) && m_hge->Input_KeyDown(HGEK_ENTER))
+        m_hge->ToggleWindowed();
+    return false;
+}
+
+void CApplication::TrackMouseOutsideWindow()
+{
+    if (m_hge->Input_IsMouseOver()) {
+        if (m_mouseOutside) {
+            m_mouseOutside = false;
+            SetCursorMode(m_savedCursorMode);
+        }
+        return;
+    }
+    if (!m_mouseOutside) {
+        m_mouseOutside = true;
+        m_savedCursorMode = m_cursorMode;
+        if (m_savedCursorMode != kCursorHidden) {
+            m_cursorMode = kCursorHidden;
+            m_hge->System_SetState(HGE_HIDEMOUSE, true);
+            m_hge->System_SetCursor(nullptr);
+            RefreshCursor();
+        }
+    }
+    // Outside the window's client area (title bar, border, elsewhere) the arrow shows; the
+    // mode field stays hidden, so coming back restores the saved mode.
+    if (m_cursorMode != kCursorArrow) {
+        m_hge->System_SetState(HGE_HIDEMOUSE, false);
+        m_hge->System_SetCursor(ArrowCursor());
+        RefreshCursor();
+    }
+}
+
+bool CApplication::Render()
+{
+    int stamp = 0;
+    if (CRenderContext* context = CRenderContext::Current()) {
+        context->AdvanceFrame();
+        stamp = context->GetFrame();
+    }
+    SortChildrenIfNeeded();
+    std::list<CPointer<CElement>> elements(GetChildren().begin(), GetChildren().end());
+    for (CPointer<CElement>& element : elements)
+        if (element->IsVisible())
+            element->Render(stamp);
+
+    if (m_currentCursor && m_windowActive) {
+        if (m_cursorMode == kCursorSprite)
+            DrawCursorSprite(m_currentCursor->m_sprite, m_mouseX, m_mouseY, 1.0f);
+        else if (m_cursorMode == kCursorArrowAndSmall && m_currentCursor->m_smallSprite)
+            DrawCursorSprite(m_currentCursor->m_sprite, m_mouseX + 20.0f, m_mouseY + 15.0f, 0.7f);
+    }
+    return false;
+}
+
+void CApplication::SetCursorMode(int32_t mode)
+{
+    if (mode == m_cursorMode)
+        return;
+    m_cursorMode = mode;
+    switch (mode) {
+    case kCursorHidden:
+        m_hge->System_SetState(HGE_HIDEMOUSE, true);
+        m_hge->System_SetCursor(nullptr);
+        break;
+    case kCursorSprite:
+        m_hge->System_SetState(HGE_HIDEMOUSE, true);
+        break;
+    case kCursorArrow:
+    case kCursorArrowAndSmall:
+        m_hge->System_SetState(HGE_HIDEMOUSE, false);
+        m_hge->System_SetCursor(ArrowCursor());
+        break;
+    case kCursorSystem:
+        m_hge->System_SetState(HGE_HIDEMOUSE, false);
+        m_hge->System_SetCursor(m_currentCursor && m_currentCursor->m_cursor ? m_currentCursor->m_cursor
+                                                                             : ArrowCursor());
+        break;
+    default:
+        break;
+    }
+    RefreshCursor();
+}
+
+void CApplication::SetCurrentCursor(const std::shared_ptr<CCursor>& cursor)
+{
+    if (cursor == m_currentCursor)
+        return;
+    m_currentCursor = cursor;
+    if (cursor && cursor->m_cursor && m_cursorMode == kCursorSystem)
+        m_hge->System_SetCursor(cursor->m_cursor);
+    else
+        m_hge->System_SetCursor(ArrowCursor());
+    RefreshCursor();
+}
+
+bool CApplication::FocusLost()
+{
+    m_windowActive = false;
+    return false;
+}
+
+bool CApplication::FocusGain()
+{
+    m_windowActive = true;
+    ReadDesktopSize();
+    ForceFullScreenIfNeeded();
+    return false;
+}
+
+void CApplication::Minimize()
+{
+    if (HWND window = m_hge->System_GetState(HGE_HWND))
+        SDL_MinimizeWindow(window);
+}
+
+void CApplication::OpenUrlFromFile(const std::string& path)
+{
+    std::ifstream in(ResolvePath(path));
+    if (!in)
+        return;
+    std::string url;
+    in >> url;
+    if (!IsWebAddress(url)) {
+        CGameLog::Error("Refused to open \"" + url + "\" from " + path + ": not an http:// or https:// address.");
+        return;
+    }
+    if (!OpenUrl(url))
+        CGameLog::Error("Could not open " + url + ": " + SDL_GetError());
+}
+
+bool CApplication::OpenUrl(const std::string& url)
+{
+    return SDL_OpenURL(url.c_str()) == 0;
+}
+
+HCURSOR CApplication::ArrowCursor()
+{
+    // SDL's default cursor is the arrow and SDL owns it, so it stays valid while video runs.
+    return SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetDefaultCursor() : nullptr;
+}
+
+void CApplication::RefreshCursor()
+{
+    // SDL redraws the cursor when asked to set no cursor.
+    if (SDL_WasInit(SDL_INIT_VIDEO))
+        SDL_SetCursor(nullptr);
+}
+
+} // namespace Quarnel

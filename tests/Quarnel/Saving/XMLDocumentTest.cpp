@@ -1,0 +1,437 @@
+#include "Quarnel/Saving/XMLDocument.h"
+
+#include "Quarnel/Core/StringUtils.h"
+#include "Quarnel/Saving/AtomicFile.h"
+#include "SavingTestSupport.h"
+
+#include <filesystem>
+#include <functional>
+#include <random>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using Quarnel::XMLDocument;
+using Element = XMLDocument::XMLElement;
+using ElementPtr = std::shared_ptr<Element>;
+
+namespace {
+
+ElementPtr Make(const std::string& name, const std::string& text = std::string())
+{
+    auto element = std::make_shared<Element>(name);
+    element->SetText(text);
+    return element;
+}
+
+struct ShapeCase
+{
+    const char* name;
+    std::function<ElementPtr()> build;
+    const char* expected; // GetString("") with LF line ends
+};
+
+const ShapeCase kShapes[] = {
+    {"EmptyElement", [] { return Make("Empty"); }, "<Empty/>"},
+    {"AttributesInOrderDuplicatesKept",
+     [] {
+         auto e = Make("A");
+         e->AddAttribute("z", "1");
+         e->AddAttribute("a", "2");
+         e->AddAttribute("z", "3");
+         return e;
+     },
+     "<A z=\"1\" a=\"2\" z=\"3\"/>"},
+    {"TextOnOneLine",
+     [] {
+         auto e = Make("Name", "some text");
+         e->AddAttribute("k", "v");
+         return e;
+     },
+     "<Name k=\"v\">some text</Name>"},
+    {"TwoChildren",
+     [] {
+         auto r = Make("Root");
+         r->AddChild(Make("First"));
+         r->AddChild(Make("Second", "2"));
+         return r;
+     },
+     "<Root>\n    <First/>\n    <Second>2</Second>\n</Root>"},
+    {"NestingFiveLines",
+     [] {
+         auto r = Make("Root");
+         auto child = Make("Child");
+         auto inner = Make("Inner");
+         inner->AddAttribute("x", "1");
+         child->AddChild(inner);
+         r->AddChild(child);
+         return r;
+     },
+     "<Root>\n    <Child>\n        <Inner x=\"1\"/>\n    </Child>\n</Root>"},
+    {"TextAndChildren",
+     [] {
+         auto r = Make("R", "text");
+         r->AddChild(Make("A"));
+         r->AddChild(Make("B"));
+         return r;
+     },
+     "<R>text    <A/>\n    <B/>\n</R>"},
+    {"TextAndChildrenNested",
+     [] {
+         auto r = Make("R");
+         auto mixed = Make("M", "t");
+         mixed->AddChild(Make("A"));
+         r->AddChild(mixed);
+         return r;
+     },
+     "<R>\n    <M>t        <A/>\n</M>\n</R>"},
+};
+
+class XMLShapeTest : public SavingTest, public ::testing::WithParamInterface<ShapeCase>
+{
+};
+
+} // namespace
+
+TEST_P(XMLShapeTest, SerializesInMemoryAndOnDiskByteForByte)
+{
+    const ShapeCase& shape = GetParam();
+    ElementPtr root = shape.build();
+    EXPECT_EQ(root->GetString(""), shape.expected);
+
+    // An indentation goes in front of every line but the text-and-children closing tags.
+    std::string indented = root->GetString("\t");
+    EXPECT_EQ(indented.rfind("\t<", 0), 0u);
+
+    XMLDocument document("Unused");
+    document.GetRootElement()->SetName(root->GetName());
+    for (const auto& a : root->GetAttributes())
+        document.GetRootElement()->AddAttribute(a->GetName(), a->GetValue());
+    document.GetRootElement()->SetText(root->GetText());
+    for (const auto& c : root->GetChildren())
+        document.GetRootElement()->AddChild(c);
+    std::string path = m_dir / "shape.xml";
+    ASSERT_TRUE(document.Save(path));
+    EXPECT_EQ(TempDir::Read(path), WithCrLf(shape.expected));
+    EXPECT_EQ(document.GetRootElement()->GetString(""), shape.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, XMLShapeTest, ::testing::ValuesIn(kShapes),
+                         [](const ::testing::TestParamInfo<ShapeCase>& info) { return info.param.name; });
+
+TEST(XMLElementTest, LookupsAndOwnership)
+{
+    Element e("E");
+    EXPECT_EQ(e.FindAttribute("a"), nullptr);
+    EXPECT_EQ(e.GetAttribute("a"), nullptr);
+    EXPECT_FALSE(e.HasAttribute("a"));
+    e.AddAttribute("a", "first");
+    e.AppendAttribute(std::make_shared<XMLDocument::XMLAttribute>("a", "second"));
+    EXPECT_EQ(e.FindAttribute("a")->GetValue(), "first");
+    EXPECT_EQ(e.GetAttribute("A"), nullptr); // names are case-sensitive
+    EXPECT_EQ(e.GetAttributes().size(), 2u);
+    EXPECT_EQ(e.GetAttributes()[1]->GetString(), "a=\"second\"");
+
+    e.AddElement(new Element("Owned"));
+    ElementPtr shared = Make("Shared");
+    e.AddChild(shared);
+    ASSERT_EQ(e.GetElements().size(), 2u);
+    EXPECT_EQ(e.GetElements()[0]->GetName(), "Owned");
+    EXPECT_EQ(e.GetChildren()[1], shared);
+}
+
+TEST_F(SavingTest, EscapesOnDiskAndKeepsTheTreeUnescaped)
+{
+    XMLDocument document("Root");
+    auto item = Make("Item", "a & b < c > \"d\" 'e'");
+    const std::string value = "x&y<z>\"q\" 'a'\r\n\tend  ";
+    item->AddAttribute("V", value);
+    document.GetRootElement()->AddChild(item);
+
+    const std::string plain = "<Root>\n    <Item V=\"" + value + "\">a & b < c > \"d\" 'e'</Item>\n</Root>";
+    EXPECT_EQ(document.GetRootElement()->GetString(""), plain);
+
+    std::string path = m_dir / "escaped.xml";
+    ASSERT_TRUE(document.Save(path));
+    EXPECT_EQ(TempDir::Read(path), "<Root>\r\n    <Item V=\"x&amp;y&lt;z>&quot;q&quot; 'a'&#13;&#10;&#9;end  \">"
+                                   "a &amp; b &lt; c > \"d\" 'e'</Item>\r\n</Root>");
+
+    XMLDocument reloaded("Other");
+    ASSERT_TRUE(reloaded.Load(path));
+    EXPECT_EQ(reloaded.GetRootElement()->GetString(""), plain);
+    EXPECT_EQ(reloaded.GetRootElement()->GetChildren()[0]->FindAttribute("V")->GetValue(), value);
+}
+
+namespace {
+
+struct LoadFailureCase
+{
+    const char* name;
+    const char* content; // null: no file
+    bool errorIsNonZero;
+};
+
+const LoadFailureCase kLoadFailures[] = {
+    {"Missing", nullptr, true},
+    {"Malformed", "<Root><Open></Root>", true},
+    {"Empty", "", true},
+    {"CommentOnly", "<!-- nothing here -->\n", false},
+    {"DeclarationOnly", "<?xml version=\"1.0\"?>\n", false},
+};
+
+class XMLLoadFailureTest : public SavingTest, public ::testing::WithParamInterface<LoadFailureCase>
+{
+};
+
+} // namespace
+
+TEST_P(XMLLoadFailureTest, KeepsThePreviousTree)
+{
+    std::string good = m_dir.Write("good.xml", "<Loaded a=\"1\">\r\n    <Child/>\r\n</Loaded>");
+    XMLDocument document("Initial");
+    ASSERT_TRUE(document.Load(good));
+    EXPECT_EQ(document.GetErrorId(), 0);
+    std::shared_ptr<Element> before = document.GetRootElementShared();
+
+    const LoadFailureCase& c = GetParam();
+    std::string path = c.content ? m_dir.Write("bad.xml", c.content) : m_dir / "absent.xml";
+    EXPECT_FALSE(document.Load(path));
+    if (c.content == nullptr) {
+        EXPECT_EQ(document.GetErrorId(), 2);
+    } else if (c.errorIsNonZero) {
+        EXPECT_NE(document.GetErrorId(), 0);
+    } else {
+        EXPECT_EQ(document.GetErrorId(), 0);
+    }
+    EXPECT_EQ(document.GetRootElementShared(), before);
+    EXPECT_EQ(document.GetRootElement()->GetString(""), "<Loaded a=\"1\">\n    <Child/>\n</Loaded>");
+}
+
+INSTANTIATE_TEST_SUITE_P(Failures, XMLLoadFailureTest, ::testing::ValuesIn(kLoadFailures),
+                         [](const ::testing::TestParamInfo<LoadFailureCase>& info) { return info.param.name; });
+
+TEST_F(SavingTest, LoadKeepsOnlyTheLeadingTextAndTheElements)
+{
+    std::string path = m_dir.Write("mixed.xml", "<?xml version=\"1.0\"?>\n<!-- head -->\n"
+                                                "<File b=\"  two  spaces \" a=\"&lt;&amp;&#65;\">\n"
+                                                "  lead   text\n  here <!-- c --><First/>tail<Second>x</Second>\n"
+                                                "</File>\n");
+    XMLDocument document("Document");
+    ASSERT_TRUE(document.Load(path));
+    Element* root = document.GetRootElement();
+    EXPECT_EQ(root->GetName(), "File"); // the file's root name wins
+    EXPECT_EQ(root->GetText(), "lead text here");
+    ASSERT_EQ(root->GetAttributes().size(), 2u);
+    EXPECT_EQ(root->GetAttributes()[0]->GetValue(), "  two  spaces ");
+    EXPECT_EQ(root->GetAttributes()[1]->GetValue(), "<&A");
+    ASSERT_EQ(root->GetChildren().size(), 2u);
+    EXPECT_EQ(root->GetChildren()[0]->GetName(), "First");
+    EXPECT_EQ(root->GetChildren()[1]->GetText(), "x");
+}
+
+TEST_F(SavingTest, LoadReadsThroughThePathResolver)
+{
+    m_dir.Write("Data/Users.XML", "<Users/>");
+    XMLDocument document("Root");
+    ASSERT_TRUE(document.Load(m_dir.Path() + "\\data\\users.xml"));
+    EXPECT_EQ(document.GetRootElement()->GetName(), "Users");
+}
+
+namespace {
+
+// Trees that survive a reload unchanged: element texts are words with single spaces and no
+// element has both text and children; attribute values may hold anything but NUL.
+class TreeGenerator
+{
+public:
+    explicit TreeGenerator(unsigned seed) : m_random(seed) {}
+
+    ElementPtr Build(int depth)
+    {
+        auto e = std::make_shared<Element>(Name());
+        // Distinct names: a parser rejects an element that repeats one.
+        for (int i = Below(4); i > 0; i--)
+            e->AddAttribute(Name() + std::to_string(i), Value());
+        if (depth > 0 && Below(3) != 0) {
+            for (int i = 1 + Below(4); i > 0; i--)
+                e->AddChild(Build(depth - 1));
+        } else if (Below(2) == 0) {
+            std::string text;
+            for (int i = 1 + Below(4); i > 0; i--)
+                text += (text.empty() ? "" : " ") + Word();
+            e->SetText(text);
+        }
+        return e;
+    }
+
+private:
+    int Below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(m_random); }
+
+    std::string Pick(const std::string& alphabet, int minLength, int maxLength)
+    {
+        std::string s;
+        for (int i = minLength + Below(maxLength - minLength + 1); i > 0; i--)
+            s += alphabet[static_cast<size_t>(Below(static_cast<int>(alphabet.size())))];
+        return s;
+    }
+
+    std::string Name()
+    {
+        return Pick("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz_", 1, 1) + Pick("abcXYZ0189_-.", 0, 8);
+    }
+    std::string Word() { return Pick("abcXYZ019&<>\"';=/!?#%\xE9\xFC", 1, 6); }
+    std::string Value() { return Pick("abc XYZ 019&<>\"';=\r\n\t/!?#%\xE9\xFC", 0, 12); }
+
+    std::mt19937 m_random;
+};
+
+} // namespace
+
+TEST_F(SavingTest, SaveLoadRoundTripKeepsGeneratedTrees)
+{
+    std::string path = m_dir / "round.xml";
+    for (unsigned seed = 1; seed <= 300; seed++) {
+        TreeGenerator generator(seed);
+        XMLDocument document("Start");
+        ElementPtr tree = generator.Build(3);
+        document.GetRootElement()->SetName(tree->GetName());
+        for (const auto& a : tree->GetAttributes())
+            document.GetRootElement()->AddAttribute(a->GetName(), a->GetValue());
+        document.GetRootElement()->SetText(tree->GetText());
+        for (const auto& c : tree->GetChildren())
+            document.GetRootElement()->AddChild(c);
+
+        ASSERT_TRUE(document.Save(path)) << "seed " << seed;
+        XMLDocument reloaded("Other");
+        ASSERT_TRUE(reloaded.Load(path)) << "seed " << seed << " error " << reloaded.GetErrorId();
+        ASSERT_EQ(reloaded.GetRootElement()->GetString(""), document.GetRootElement()->GetString(""))
+            << "seed " << seed;
+        ASSERT_EQ(TempDir::Read(path), reloaded.GetFileText()) << "seed " << seed;
+    }
+}
+
+TEST_F(SavingTest, RelativePathIsSavedBesideTheExecutableWithItsFolders)
+{
+    const std::string folder = "saving-test-" + std::to_string(getpid());
+    XMLDocument document("Users");
+    ASSERT_TRUE(document.Save(folder + "\\data\\users.xml"));
+    std::string expected = Quarnel::GetExecutableFolder() + folder + "/data/users.xml";
+    EXPECT_EQ(TempDir::Read(expected), "<Users/>");
+    std::filesystem::remove_all(Quarnel::GetExecutableFolder() + folder);
+}
+
+TEST_F(SavingTest, FailedSaveIsReportedAndLogged)
+{
+    std::string blocker = m_dir.Write("file", "x");
+    XMLDocument document("Root");
+    EXPECT_FALSE(document.Save(blocker + "/inside.xml"));
+    EXPECT_NE(LogText().find("inside.xml"), std::string::npos);
+}
+
+namespace {
+
+class AtomicSaveTest : public SavingTest
+{
+protected:
+    void SetUp() override
+    {
+        SavingTest::SetUp();
+        m_path = m_dir / "state.xml";
+        XMLDocument old("Old");
+        old.GetRootElement()->AddChild(Make("Kept", "old content"));
+        ASSERT_TRUE(old.Save(m_path));
+        m_oldBytes = TempDir::Read(m_path);
+        for (int i = 0; i < 5; i++)
+            m_new.GetRootElement()->AddChild(Make("Entry" + std::to_string(i), "new content"));
+        m_newBytes = m_new.GetFileText();
+    }
+
+    void TearDown() override { Quarnel::SetFileWriteHookForTesting(nullptr); }
+
+    std::vector<std::string> LeftoverFiles() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(m_dir.Path()))
+            if (entry.path().filename() != "state.xml" && entry.path().filename() != "Log.html")
+                names.push_back(entry.path().filename().string());
+        return names;
+    }
+
+    std::string m_path;
+    std::string m_oldBytes;
+    std::string m_newBytes;
+    XMLDocument m_new{"New"};
+};
+
+} // namespace
+
+// A child process saves and dies at the n-th step of the write (after opening, after each
+// 16-byte chunk, after the flush, after the rename); the file is always whole.
+TEST_F(AtomicSaveTest, ProcessKilledAtAnyPointLeavesOldOrNewFile)
+{
+    bool sawOld = false;
+    bool sawNew = false;
+    for (int stopAt = 0;; stopAt++) {
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            int step = 0;
+            Quarnel::SetFileWriteHookForTesting(
+                [&](Quarnel::EFileWriteStep, size_t) {
+                    if (step++ == stopAt)
+                        _exit(3);
+                    return true;
+                },
+                16);
+            _exit(m_new.Save(m_path) ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        std::string bytes = TempDir::Read(m_path);
+        ASSERT_TRUE(bytes == m_oldBytes || bytes == m_newBytes) << "cut file after step " << stopAt;
+        sawOld |= bytes == m_oldBytes;
+        sawNew |= bytes == m_newBytes;
+        if (WEXITSTATUS(status) == 0)
+            break; // the save ran past its last step
+        ASSERT_EQ(WEXITSTATUS(status), 3);
+        // Put the old file back for the next round when the child got as far as the rename.
+        if (bytes == m_newBytes) {
+            ASSERT_TRUE(std::filesystem::copy_file(m_dir.Write("old.bak", m_oldBytes), m_path,
+                                                   std::filesystem::copy_options::overwrite_existing));
+        }
+        ASSERT_LT(stopAt, 1000);
+    }
+    EXPECT_TRUE(sawOld);
+    EXPECT_TRUE(sawNew);
+}
+
+// A write refused at any step (as by a full disk) fails the save, keeps the old file and
+// leaves no temporary file.
+TEST_F(AtomicSaveTest, RefusedWriteKeepsOldFileAndReportsFailure)
+{
+    for (int failAt = 0;; failAt++) {
+        int step = 0;
+        bool failed = false;
+        Quarnel::SetFileWriteHookForTesting(
+            [&](Quarnel::EFileWriteStep stepKind, size_t) {
+                if (stepKind == Quarnel::EFileWriteStep::Renamed)
+                    return true;
+                if (step++ == failAt) {
+                    failed = true;
+                    return false;
+                }
+                return true;
+            },
+            64);
+        bool saved = m_new.Save(m_path);
+        if (!failed) {
+            EXPECT_TRUE(saved);
+            EXPECT_EQ(TempDir::Read(m_path), m_newBytes);
+            break;
+        }
+        EXPECT_FALSE(saved) << "step " << failAt;
+        EXPECT_EQ(TempDir::Read(m_path), m_oldBytes) << "step " << failAt;
+        EXPECT_EQ(LeftoverFiles(), std::vector<std::string>()) << "step " << failAt;
+    }
+    EXPECT_NE(LogText().find("state.xml"), std::string::npos);
+}
