@@ -127,10 +127,10 @@ const unsigned kAllTypes = 0x1FFE;
 } // namespace
 
 // Reads one script's text; lives for one ParseText call.
-class ResourceScriptReader
+class ResourceScript::Reader
 {
 public:
-    ResourceScriptReader(ResourceScript& script, const std::string& text, const std::string& name)
+    Reader(ResourceScript& script, const std::string& text, const std::string& name)
         : m_script(script), m_text(text), m_name(name)
     {
     }
@@ -451,7 +451,7 @@ bool ResourceScript::ParseFile(const std::string& name)
 void ResourceScript::ParseText(const std::string& text, const std::string& name)
 {
     m_reading.push_back(name);
-    ResourceScriptReader(*this, text, name).Run();
+    Reader(*this, text, name).Run();
     m_reading.pop_back();
 }
 

@@ -93,10 +93,10 @@ public:
     static const char* CommandName(int type);
 
 private:
+    class Reader; // one script's text at a time
+
     Loader m_loader;
     Logger m_logger;
     std::vector<std::string> m_reading; // scripts being read, innermost last
     std::vector<std::unique_ptr<ResourceDesc>> m_resources;
-
-    friend class ResourceScriptReader;
 };

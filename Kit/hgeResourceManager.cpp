@@ -162,17 +162,22 @@ bool hgeResourceManager::Create(Entry& e)
             Log(what + ": texture " + d.texture + " cannot be loaded");
             return false;
         }
-        if (d.type == RES_ANIMATION)
-            e.sprite = std::make_unique<hgeAnimation>(tex, d.frames, d.fps, d.rect[0], d.rect[1], d.rect[2], d.rect[3]);
-        else
+        hgeSprite* spr;
+        if (d.type == RES_ANIMATION) {
+            e.animation =
+                std::make_unique<hgeAnimation>(tex, d.frames, d.fps, d.rect[0], d.rect[1], d.rect[2], d.rect[3]);
+            spr = e.animation.get();
+        } else {
             e.sprite = std::make_unique<hgeSprite>(tex, d.rect[0], d.rect[1], d.rect[2], d.rect[3]);
-        e.sprite->SetColor(d.color);
-        e.sprite->SetZ(d.z);
-        e.sprite->SetBlendMode(d.blend);
-        e.sprite->SetHotSpot(d.hotX, d.hotY);
-        e.sprite->SetFlip(d.flipX, d.flipY);
-        if (d.type == RES_ANIMATION)
-            static_cast<hgeAnimation*>(e.sprite.get())->SetMode(d.mode);
+            spr = e.sprite.get();
+        }
+        spr->SetColor(d.color);
+        spr->SetZ(d.z);
+        spr->SetBlendMode(d.blend);
+        spr->SetHotSpot(d.hotX, d.hotY);
+        spr->SetFlip(d.flipX, d.flipY);
+        if (e.animation)
+            e.animation->SetMode(d.mode);
         e.loaded = true;
         break;
     }
@@ -280,9 +285,11 @@ void hgeResourceManager::Free(Entry& e)
     case RES_ANIMATION:
         // Systems still holding this sprite go on without one instead of drawing a freed one.
         for (auto& other : m_entries)
-            if (other->particles && other->particles->info.sprite == e.sprite.get())
+            if (other->particles && other->particles->info.sprite &&
+                (other->particles->info.sprite == e.sprite.get() || other->particles->info.sprite == e.animation.get()))
                 other->particles->info.sprite = nullptr;
         e.sprite.reset();
+        e.animation.reset();
         break;
     case RES_FONT:
         e.font.reset();
@@ -364,7 +371,7 @@ hgeAnimation* hgeResourceManager::GetAnimation(const char* name)
     Entry* e = name ? Find(RES_ANIMATION, name) : nullptr;
     if (!e || (!e->loaded && !Create(*e)))
         return nullptr;
-    return static_cast<hgeAnimation*>(e->sprite.get());
+    return e->animation.get();
 }
 
 hgeFont* hgeResourceManager::GetFont(const char* name)

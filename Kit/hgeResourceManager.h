@@ -68,7 +68,9 @@ private:
         DWORD handle = 0; // texture, sound, music, stream, target
         void* raw = nullptr;
         DWORD rawSize = 0;
-        std::unique_ptr<hgeSprite> sprite; // also holds animations
+        // Apart, since hgeSprite has no virtual destructor.
+        std::unique_ptr<hgeSprite> sprite;
+        std::unique_ptr<hgeAnimation> animation;
         std::unique_ptr<hgeFont> font;
         std::unique_ptr<hgeParticleSystem> particles;
         std::unique_ptr<hgeDistortionMesh> mesh;

@@ -1,17 +1,28 @@
 #pragma once
 // The small application the run command starts until the game application exists: it
-// selects the save folder, starts the engine, runs one run loop until the window closes
-// and shuts down, so every step shows in "Log.html" and "app.log". Main thread only.
+// selects the save folder, initialises the application shell, runs the start-up scripts
+// (the host check, then the demo scene of sprite and animation entities from the data
+// folder) and the run loop until the window closes, drawing a line of text over the
+// entities, then shuts down, so every step shows in "Log.html" and "app.log". Main thread
+// only.
 
-#include "Quarnel/Core/Engine.h"
-#include "Quarnel/Core/RunLoopDelegate.h"
+#include "Quarnel/Core/Application.h"
+#include "Kit/hgeAnimation.h"
+#include "Quarnel/Scene/SceneResources.h"
 
-class CDemoApp : public PelfroFramework::CEngine, public Quarnel::CRunLoopDelegate
+#include <map>
+#include <memory>
+#include <string>
+
+class hgeFont;
+
+class CDemoApp : public Quarnel::CApplication
 {
 public:
     CDemoApp();
+    ~CDemoApp() override;
 
-    // Starts up and runs the loop; the process exit code (1 when start-up failed).
+    // Initialises and runs the loop; the process exit code (1 when start-up failed).
     int Run();
     // Ends the loop after this many frames (0: only when the window closes).
     void SetFrameLimit(int frames) { m_frameLimit = frames; }
@@ -20,8 +31,28 @@ public:
     void RunLoopFrame(Quarnel::CRunLoop* loop, float elapsed) override;
     // Closing the window stops the loop, which then ends the kit's loop itself.
     bool Exit() override;
+    // The entities, then the demo's line of text over them.
+    bool Render() override;
 
 private:
+    // Textures through the kit, and the demo's one named animation made in code, until the
+    // resource scripts provide them.
+    class CDemoResources : public Quarnel::ISceneResources
+    {
+    public:
+        explicit CDemoResources(CDemoApp& app) : m_app(app) {}
+        ~CDemoResources() override;
+        HTEXTURE GetTexture(const std::string& name) override;
+        hgeAnimation* GetAnimation(const std::string& name) override;
+
+    private:
+        CDemoApp& m_app;
+        std::map<std::string, HTEXTURE> m_textures;
+        std::map<std::string, std::unique_ptr<hgeAnimation>> m_animations;
+    };
+
     int m_frameLimit = 0;
     int m_frames = 0;
+    std::unique_ptr<CDemoResources> m_resources;
+    std::unique_ptr<hgeFont> m_font;
 };

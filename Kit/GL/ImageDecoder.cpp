@@ -49,6 +49,29 @@ void OnJpegError(j_common_ptr info)
 }
 
 void OnJpegMessage(j_common_ptr) {}
+
+struct PngSource
+{
+    const unsigned char* data;
+    size_t size;
+    size_t at;
+};
+
+void ReadPng(png_structp png, png_bytep out, png_size_t n)
+{
+    PngSource* source = static_cast<PngSource*>(png_get_io_ptr(png));
+    if (n > source->size - source->at)
+        png_error(png, "truncated");
+    std::memcpy(out, source->data + source->at, n);
+    source->at += n;
+}
+
+void OnPngError(png_structp png, png_const_charp)
+{
+    png_longjmp(png, 1);
+}
+
+void OnPngWarning(png_structp, png_const_charp) {}
 } // namespace
 
 bool ImageDecoder::IsDds(const void* data, size_t size)
@@ -71,25 +94,50 @@ int ImageDecoder::Decode(const void* data, size_t size, Mode mode, DecodedImage*
 
 int ImageDecoder::DecodePng(const void* data, size_t size, DecodedImage* out)
 {
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, data, size))
+    // The classic interface: libpng's simplified one converts through linear light when
+    // adding alpha and is many times slower.
+    if (size < 8 || png_sig_cmp(static_cast<png_const_bytep>(data), 0, 8) != 0)
         return kInvalidData;
-    if (image.width == 0 || image.height == 0 || image.width > kMaxSide || image.height > kMaxSide) {
-        png_image_free(&image);
-        return kInvalidData;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnPngError, OnPngWarning);
+    if (!png)
+        return kOutOfMemory;
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        return kOutOfMemory;
     }
-    // BGRA bytes are 0xAARRGGBB words on a little-endian machine.
-    image.format = PNG_FORMAT_BGRA;
-    out->width = int(image.width);
-    out->height = int(image.height);
-    out->pixels.assign(size_t(image.width) * image.height, 0);
-    if (!png_image_finish_read(&image, nullptr, out->pixels.data(), 0, nullptr)) {
-        png_image_free(&image);
+    PngSource source{static_cast<const unsigned char*>(data), size, 0};
+    std::vector<png_bytep> rows;
+    // Nothing with a destructor is made between setjmp and the decoder's calls.
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
         out->pixels.clear();
         return kInvalidData;
     }
+    png_set_read_fn(png, &source, ReadPng);
+    png_read_info(png, info);
+    png_uint_32 width = png_get_image_width(png, info), height = png_get_image_height(png, info);
+    if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return kInvalidData;
+    }
+    // Everything becomes 8-bit B, G, R, A bytes: 0xAARRGGBB words on a little-endian machine.
+    png_set_expand(png);
+    png_set_strip_16(png);
+    png_set_gray_to_rgb(png);
+    png_set_bgr(png);
+    png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    out->width = int(width);
+    out->height = int(height);
+    out->pixels.assign(size_t(width) * height, 0);
+    rows.resize(height);
+    for (png_uint_32 y = 0; y < height; ++y)
+        rows[y] = reinterpret_cast<png_bytep>(out->pixels.data() + size_t(y) * width);
+    png_read_image(png, rows.data());
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
     return kOk;
 }
 

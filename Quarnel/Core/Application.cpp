@@ -6,6 +6,7 @@
 #include "Quarnel/Core/CursorSprite.h"
 #include "Quarnel/Core/GameLog.h"
 #include "Quarnel/Core/RenderContext.h"
+#include "Quarnel/Saving/StringTable.h"
 
 #include <SDL.h>
 
@@ -338,6 +339,11 @@ void CApplication::OpenUrlFromFile(const std::string& path)
 bool CApplication::OpenUrl(const std::string& url)
 {
     return SDL_OpenURL(url.c_str()) == 0;
+}
+
+std::string CApplication::LocalizedText(const std::string& key)
+{
+    return StringTable::Instance().GetString(key);
 }
 
 HCURSOR CApplication::ArrowCursor()

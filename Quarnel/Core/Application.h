@@ -87,8 +87,8 @@ public:
     bool AllowWindowToggle();
 
 protected:
-    // The localised text of a key of the string table; the key itself until one is loaded.
-    virtual std::string LocalizedText(const std::string& key) { return key; }
+    // The string table's text of the key.
+    virtual std::string LocalizedText(const std::string& key);
     // The system's standard arrow cursor.
     virtual HCURSOR ArrowCursor();
     // Makes a changed cursor shape show at once.

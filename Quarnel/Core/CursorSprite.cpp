@@ -1,13 +1,8 @@
 #include "Quarnel/Core/CursorSprite.h"
 
-#if __has_include("Kit/hgeAnimation.h")
 #include "Kit/hgeAnimation.h"
-#define QUARNEL_HAVE_ANIMATION 1
-#endif
 
 namespace Quarnel {
-
-#ifdef QUARNEL_HAVE_ANIMATION
 
 void AdvanceCursorSprite(hgeAnimation* sprite, float elapsed)
 {
@@ -24,13 +19,5 @@ void DrawCursorSprite(hgeAnimation* sprite, float x, float y, float scale)
     else
         sprite->RenderEx(x, y, 0.0f, scale, scale);
 }
-
-#else
-
-void AdvanceCursorSprite(hgeAnimation*, float) {}
-
-void DrawCursorSprite(hgeAnimation*, float, float, float) {}
-
-#endif
 
 } // namespace Quarnel

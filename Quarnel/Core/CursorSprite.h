@@ -1,7 +1,6 @@
 #pragma once
 // The two things the application does with a cursor's animation: advance it while it plays
-// and draw it. Kept apart so the application does not depend on the animation class's
-// layout; without the kit's animation class both do nothing. Main thread only.
+// and draw it (scaled about its hot spot). Null does nothing. Main thread only.
 
 class hgeAnimation;
 

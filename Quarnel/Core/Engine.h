@@ -87,6 +87,12 @@ public:
     }
     float GetMouseX() const { return m_mouseX; }
     float GetMouseY() const { return m_mouseY; }
+    // The mouse holder moves the engine's idea of the pointer when a script moves it.
+    void SetMousePosition(float x, float y)
+    {
+        m_mouseX = x;
+        m_mouseY = y;
+    }
     float GetTimeScale() const { return m_timeScale; }
     DWORD GetClearColor() const { return m_clearColor; }
     void SetClearColor(DWORD color) { m_clearColor = color; }

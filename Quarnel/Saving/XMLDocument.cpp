@@ -16,28 +16,39 @@ namespace {
 
 const char kIndentStep[] = "    ";
 
+// Appends text with the characters in special replaced by their escapes; the runs
+// between them go in whole.
+template <typename Escape>
+void AppendEscaped(const std::string& text, const char* special, Escape escape, std::string& out)
+{
+    size_t start = 0;
+    for (size_t at = text.find_first_of(special); at != std::string::npos; at = text.find_first_of(special, start)) {
+        out.append(text, start, at - start);
+        out += escape(text[at]);
+        start = at + 1;
+    }
+    out.append(text, start, std::string::npos);
+}
+
 void AppendText(const std::string& text, bool forFile, std::string& out)
 {
     if (!forFile) {
         out += text;
         return;
     }
-    for (char c : text) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        // Files are Windows text files: every line feed is stored as CR LF.
-        case '\n':
-            out += "\r\n";
-            break;
-        default:
-            out += c;
-        }
-    }
+    AppendEscaped(
+        text, "&<\n",
+        [](char c) -> const char* {
+            switch (c) {
+            case '&':
+                return "&amp;";
+            case '<':
+                return "&lt;";
+            default:
+                return "\r\n"; // files are Windows text files: every line feed is stored as CR LF
+            }
+        },
+        out);
 }
 
 void AppendAttributeValue(const std::string& value, bool forFile, std::string& out)
@@ -46,33 +57,28 @@ void AppendAttributeValue(const std::string& value, bool forFile, std::string& o
         out += value;
         return;
     }
-    for (char c : value) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        // The parser normalises raw line ends and keeps no tab distinction a reader can
-        // rely on; as character references they come back exactly, so the integrity value
-        // computed over the tree still matches after a reload.
-        case '\r':
-            out += "&#13;";
-            break;
-        case '\n':
-            out += "&#10;";
-            break;
-        case '\t':
-            out += "&#9;";
-            break;
-        default:
-            out += c;
-        }
-    }
+    // The parser normalises raw line ends and keeps no tab distinction a reader can rely
+    // on; as character references they come back exactly, so the integrity value computed
+    // over the tree still matches after a reload.
+    AppendEscaped(
+        value, "&<\"\r\n\t",
+        [](char c) -> const char* {
+            switch (c) {
+            case '&':
+                return "&amp;";
+            case '<':
+                return "&lt;";
+            case '"':
+                return "&quot;";
+            case '\r':
+                return "&#13;";
+            case '\n':
+                return "&#10;";
+            default:
+                return "&#9;";
+            }
+        },
+        out);
 }
 
 void ConvertTiXmlElement(const TiXmlElement& source, XMLDocument::XMLElement& target)

@@ -47,6 +47,11 @@ bool CEntity::IsLive(const CEntity* entity, uint64_t serial)
     return it != LiveEntities().end() && it->second == serial;
 }
 
+bool CEntity::IsLiveAddress(const CEntity* entity)
+{
+    return entity && LiveEntities().count(entity) != 0;
+}
+
 CEntityManager* CEntity::GetEntityManager() const
 {
     // An entity that outlives its engine (a leak the shutdown count shows) must not reach
@@ -133,22 +138,25 @@ float CEntity::GetScrScaleY() const
 
 // The point is rotated about the parent's screen position with the parent's screen scales
 // applied per axis before the rotation; this is not a matrix product of the chain.
-float CEntity::GetScrX() const
+CEntity::SScreenTransform CEntity::GetScrTransform() const
 {
     if (!m_parent)
-        return m_x;
-    float angle = m_parent->GetScrAngle();
-    return m_parent->GetScrX() + m_x * m_parent->GetScrScaleX() * std::cos(angle) -
-           m_y * m_parent->GetScrScaleY() * std::sin(angle);
+        return SScreenTransform{m_x, m_y, m_angle, m_scaleX, m_scaleY};
+    SScreenTransform p = m_parent->GetScrTransform();
+    float c = std::cos(p.angle), s = std::sin(p.angle);
+    return SScreenTransform{p.x + m_x * p.scaleX * c - m_y * p.scaleY * s,
+                            p.y + m_x * p.scaleX * s + m_y * p.scaleY * c, m_angle + p.angle, m_scaleX * p.scaleX,
+                            m_scaleY * p.scaleY};
+}
+
+float CEntity::GetScrX() const
+{
+    return GetScrTransform().x;
 }
 
 float CEntity::GetScrY() const
 {
-    if (!m_parent)
-        return m_y;
-    float angle = m_parent->GetScrAngle();
-    return m_parent->GetScrY() + m_x * m_parent->GetScrScaleX() * std::sin(angle) +
-           m_y * m_parent->GetScrScaleY() * std::cos(angle);
+    return GetScrTransform().y;
 }
 
 float CEntity::GetScrXUnrotated() const

@@ -45,6 +45,14 @@ public:
     virtual void OnPositionChanged();
     virtual void OnScaleChanged();
 
+    // The composed position, angle and scales in one walk of the chain, with exactly the
+    // values of the single getters (drawing needs all five).
+    struct SScreenTransform
+    {
+        float x, y, angle, scaleX, scaleY;
+    };
+    SScreenTransform GetScrTransform() const;
+
     // Composed values; a root returns its own.
     float GetScrAngle() const;
     float GetScrZ() const;
@@ -102,6 +110,7 @@ public:
     bool IsDestroyed() const { return m_destroyed; }
     bool GetOwnVisible() const { return m_visible; }
     bool IsInRenderList() const { return m_inRenderList; }
+    bool IsRegistered() const { return m_registered; }
 
     // Null does nothing. Attaching to itself or to a descendant is refused (it would make a
     // cycle that every screen value would walk forever).
@@ -124,6 +133,8 @@ public:
     // entity from a new one made at the same address.
     uint64_t GetSerial() const { return m_serial; }
     static bool IsLive(const CEntity* entity, uint64_t serial);
+    // Whether an entity lives at this address (script references hold no serial).
+    static bool IsLiveAddress(const CEntity* entity);
 
 protected:
     // Effectors call this in their constructor; DestroyEffectors tests it.
@@ -149,6 +160,7 @@ private:
     bool m_visible = true;
     bool m_active = true;
     bool m_inRenderList = false; // written only by the manager
+    bool m_registered = false;   // in the manager's entities or pending; written only by the manager
     CEngine* m_engine;
     std::vector<CEntity*> m_children; // not owned
     CEntity* m_parent = nullptr;      // not owned

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 using PelfroFramework::CEntity;
 
@@ -24,6 +25,19 @@ bool FloatLess(float a, float b)
 bool FloatEqual(float a, float b)
 {
     return !FloatLess(a, b) && !FloatLess(b, a);
+}
+
+// The same order as FloatLess on unsigned integers: negative numbers reversed below the
+// positive ones, both zeros alike, every NaN last and equal.
+uint32_t OrderBits(float value)
+{
+    if (std::isnan(value))
+        return 0xFFFFFFFFu;
+    if (value == 0.0f)
+        value = 0.0f;
+    uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return (bits & 0x80000000u) ? ~bits : (bits | 0x80000000u);
 }
 
 } // namespace
@@ -63,16 +77,17 @@ CEntityManager::~CEntityManager()
 
 void CEntityManager::AddEntity(CEntity* entity)
 {
-    if (!entity)
+    // A second registration would make the manager delete the entity twice.
+    if (!entity || entity->m_registered)
         return;
+    entity->m_registered = true;
     m_pending.push_back(entity);
     entity->OnCreated();
 }
 
 bool CEntityManager::Owns(const CEntity* entity) const
 {
-    return std::find(m_entities.begin(), m_entities.end(), entity) != m_entities.end() ||
-           std::find(m_pending.begin(), m_pending.end(), entity) != m_pending.end();
+    return entity && entity->m_registered;
 }
 
 void CEntityManager::Sweep()
@@ -183,14 +198,11 @@ void CEntityManager::SortRenderList()
     m_sortKeys.clear();
     for (size_t i = 0; i < m_renderList.size(); ++i) {
         CEntity* entity = m_renderList[i];
-        m_sortKeys.push_back(SSortKey{entity->GetLayer(), entity->GetScrZ(), static_cast<uint32_t>(i), entity});
+        uint64_t order = uint64_t(OrderBits(entity->GetLayer())) << 32 | OrderBits(entity->GetScrZ());
+        m_sortKeys.push_back(SSortKey{order, static_cast<uint32_t>(i), entity});
     }
     std::sort(m_sortKeys.begin(), m_sortKeys.end(), [](const SSortKey& a, const SSortKey& b) {
-        if (!FloatEqual(a.layer, b.layer))
-            return FloatLess(a.layer, b.layer);
-        if (!FloatEqual(a.z, b.z))
-            return FloatLess(a.z, b.z);
-        return a.index < b.index;
+        return a.order != b.order ? a.order < b.order : a.index < b.index;
     });
     for (size_t i = 0; i < m_sortKeys.size(); ++i)
         m_renderList[i] = m_sortKeys[i].entity;
@@ -246,6 +258,8 @@ void CEntityManager::ForgetEntity(CEntity* entity)
     std::replace(m_renderSnapshot.begin(), m_renderSnapshot.end(), entity, none);
     std::replace(m_adopting.begin(), m_adopting.end(), entity, none);
     // A registered entity deleted by someone else must not be deleted a second time.
+    if (!entity->m_registered)
+        return;
     m_entities.erase(std::remove(m_entities.begin(), m_entities.end(), entity), m_entities.end());
     m_pending.erase(std::remove(m_pending.begin(), m_pending.end(), entity), m_pending.end());
 }

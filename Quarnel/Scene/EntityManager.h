@@ -25,7 +25,8 @@ public:
     CEntityManager(const CEntityManager&) = delete;
     CEntityManager& operator=(const CEntityManager&) = delete;
 
-    // The manager takes ownership; the entity's OnCreated runs at once.
+    // The manager takes ownership; the entity's OnCreated runs at once. An entity already
+    // registered is left alone.
     void AddEntity(PelfroFramework::CEntity* entity);
     void Update(float elapsed);
     void Render();
@@ -59,8 +60,7 @@ private:
 
     struct SSortKey
     {
-        float layer;
-        float z;
+        uint64_t order; // layer, then screen z, as totally ordered bits
         uint32_t index; // position before the sort: equal keys keep their order
         PelfroFramework::CEntity* entity;
     };

@@ -216,8 +216,9 @@ TEST_P(ResourceScriptTable, Parses)
     for (const std::string& l : log)
         all += l + "\n";
     EXPECT_EQ(int(log.size()), c.faults) << all;
-    if (c.faultText)
+    if (c.faultText) {
         EXPECT_NE(all.find(c.faultText), std::string::npos) << all;
+    }
     for (const std::string& l : log)
         EXPECT_EQ(l.rfind("Resource script test.res, line ", 0), 0u) << l;
     EXPECT_EQ(Listing(script), c.resources);

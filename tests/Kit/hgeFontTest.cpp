@@ -299,8 +299,9 @@ TEST_P(FontMarkup, RenderAndStripAgree)
     for (const hgeQuad& q : m_kit.quads)
         colours.push_back(q.v[0].col);
     EXPECT_EQ(Drawn(), c.drawn);
-    if (!c.colours.empty())
+    if (!c.colours.empty()) {
         EXPECT_EQ(colours, c.colours);
+    }
     char* stripped = font->StripFormatting(c.text);
     std::string plain = stripped;
     delete[] stripped;

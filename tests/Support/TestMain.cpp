@@ -6,8 +6,16 @@
 
 extern "C" const char* __asan_default_options()
 {
-    // Slow unwinding gives the full stacks the leak suppressions match on.
-    return "detect_leaks=1:abort_on_error=1:fast_unwind_on_malloc=0";
+    // Fast unwinding on malloc: the slow unwinder deadlocks when llvmpipe's JIT registers
+    // its frames (libgcc's frame lock is held while LLVM allocates).
+    return "detect_leaks=1:abort_on_error=1";
+}
+
+// Libraries stay loaded until the process ends: SDL unloads the GL driver when video quits,
+// and leaks of an unloaded library show as an unknown module no suppression can match.
+extern "C" int dlclose(void*)
+{
+    return 0;
 }
 
 extern "C" const char* __ubsan_default_options()

@@ -1,6 +1,11 @@
 #include "src/DemoApp.h"
 
+#include "Kit/hgeAnimation.h"
+#include "Kit/hgeSprite.h"
 #include "Quarnel/Core/GameLog.h"
+#include "Quarnel/Scene/AnimExEntity.h"
+#include "Quarnel/Scene/EntityManager.h"
+#include "Quarnel/Scene/SpriteExEntity.h"
 
 #include "Support/TempDir.h"
 
@@ -24,15 +29,46 @@ TEST(DemoAppTest, RunsFramesAndLogsEveryStep)
     char cwd[4096];
     ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
     dir.Write("work/app.ini", "[SYSTEM]\nWindowed=1\nSysCursor=1\n");
+    // The game runs in its own folder, beside its data.
+    ASSERT_EQ(symlink(QUARNEL_SOURCE_DIR "/data", (dir / "work/data").c_str()), 0);
     ASSERT_EQ(chdir((dir / "work").c_str()), 0);
     setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
     std::string save = dir / "data/Tandril Game Studios/Dunmirth - Hollowmere/SE/";
     {
         CDemoApp app;
         EXPECT_EQ(app.GetSaveFolder(), save);
+        // A desktop larger than the logical screen, so the window is not forced full screen.
+        app.SetDesktopSizeSource([](int& w, int& h) {
+            w = 1920;
+            h = 1080;
+            return true;
+        });
         app.SetFrameLimit(5);
         EXPECT_EQ(app.Run(), 0);
         EXPECT_EQ(app.GetFrames(), 5);
+        // The start-up script built the demo scene: textured sprites and playing animations,
+        // drawn in layer and depth order.
+        CEntityManager* manager = app.GetEntityManager();
+        ASSERT_NE(manager, nullptr);
+        int sprites = 0, animations = 0;
+        for (PelfroFramework::CEntity* e : manager->GetEntities()) {
+            if (auto* sprite = dynamic_cast<Quarnel::CSpriteExEntity*>(e)) {
+                ASSERT_NE(sprite->GetSprite(), nullptr);
+                EXPECT_NE(sprite->GetSprite()->GetTexture(), 0u) << e->GetFullName();
+                sprites++;
+            } else if (auto* anim = dynamic_cast<Quarnel::CAnimExEntity*>(e)) {
+                ASSERT_NE(anim->GetAnimation(), nullptr);
+                EXPECT_TRUE(anim->GetAnimation()->IsPlaying());
+                animations++;
+            }
+        }
+        EXPECT_EQ(sprites, 6);
+        EXPECT_EQ(animations, 3);
+        const std::vector<PelfroFramework::CEntity*>& list = manager->GetRenderList();
+        EXPECT_EQ(list.size(), 10u); // the row's root draws nothing but is visible
+        for (size_t i = 0; i + 1 < list.size(); ++i)
+            EXPECT_FALSE(CEntityManager::CompareRenderOrder(list[i + 1], list[i]));
+        EXPECT_NE(manager->FindEntity("Row.Orb3"), nullptr);
         // The kit read the copy of the settings in the save folder.
         EXPECT_TRUE(app.GetKit()->System_GetState(HGE_WINDOWED));
         EXPECT_FALSE(app.GetKit()->System_GetState(HGE_HIDEMOUSE));
@@ -61,3 +97,51 @@ TEST(DemoAppTest, RunsFramesAndLogsEveryStep)
 }
 
 } // namespace
+
+namespace {
+
+// Counts the pixels of a 24-bit bottom-up BMP inside a rectangle that are not black.
+int LitPixels(const std::string& bmp, int x0, int y0, int x1, int y1)
+{
+    auto le = [&](size_t at) {
+        return int(uint8_t(bmp[at])) | int(uint8_t(bmp[at + 1])) << 8 | int(uint8_t(bmp[at + 2])) << 16 |
+               int(uint8_t(bmp[at + 3])) << 24;
+    };
+    int w = le(18), h = le(22), rowBytes = (w * 3 + 3) & ~3;
+    int lit = 0;
+    for (int y = y0; y < y1; y++)
+        for (int x = x0; x < x1; x++) {
+            size_t at = 54 + size_t(h - 1 - y) * rowBytes + size_t(x) * 3;
+            if (bmp[at] || bmp[at + 1] || bmp[at + 2])
+                lit++;
+        }
+    return lit;
+}
+
+} // namespace
+
+// From the repository root, where the demo data folder is: the frame shows the scene's
+// orbs in the middle and the line of text below them on black.
+TEST(DemoAppTest, DrawsTheDemoSpriteAndText)
+{
+    TempDir dir;
+    char cwd[4096];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    ASSERT_EQ(chdir(QUARNEL_SOURCE_DIR), 0);
+    setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
+    std::string shot = dir / "frame.bmp";
+    {
+        CDemoApp app;
+        app.SetFrameLimit(3);
+        EXPECT_EQ(app.Run(), 0);
+        app.GetKit()->System_Snapshot(shot.c_str());
+    }
+    ASSERT_EQ(chdir(cwd), 0);
+    CGameLog::Instance().SetPath("");
+
+    std::string bmp = TempDir::Read(shot);
+    ASSERT_GT(bmp.size(), 54u);
+    EXPECT_GT(LitPixels(bmp, 480, 300, 544, 360), 2000) << "the sprite";
+    EXPECT_GT(LitPixels(bmp, 312, 700, 712, 740), 200) << "the text";
+    EXPECT_EQ(LitPixels(bmp, 0, 0, 64, 64), 0) << "the clear colour";
+}

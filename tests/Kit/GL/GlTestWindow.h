@@ -6,8 +6,6 @@
 
 #include <SDL.h>
 
-#include <dlfcn.h>
-
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -23,6 +21,7 @@ public:
             m_error = SDL_GetError();
             return;
         }
+        m_videoUp = true;
         m_width = width;
         m_height = height;
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -44,7 +43,6 @@ public:
         settings.textureFilter = false;
         if (!gfx->Initiate(m_window, settings))
             m_error = errors.empty() ? "Initiate failed" : errors.back();
-        PinLoadedLibraries();
     }
 
     ~GlTestWindow()
@@ -52,8 +50,8 @@ public:
         gfx.reset();
         if (m_window)
             SDL_DestroyWindow(m_window);
-        // The video subsystem stays up: quitting it unloads the GL driver, and what the
-        // driver keeps could then not be told apart by library name from our own leaks.
+        if (m_videoUp)
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
     bool Ready() const { return m_error.empty(); }
@@ -66,24 +64,6 @@ public:
     std::vector<std::string> logs;
 
 private:
-    // The driver's libraries are unloaded at exit, and what they keep would then be reported
-    // as leaks of an unknown module that no suppression by name can match: keep them loaded.
-    static void PinLoadedLibraries()
-    {
-        FILE* maps = std::fopen("/proc/self/maps", "r");
-        if (!maps)
-            return;
-        char line[1024];
-        while (std::fgets(line, sizeof line, maps)) {
-            char* path = std::strchr(line, '/');
-            if (!path || !std::strstr(path, ".so"))
-                continue;
-            path[std::strcspn(path, "\n")] = 0;
-            dlopen(path, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-        }
-        std::fclose(maps);
-    }
-
     static void* LoadFile(const char* name, DWORD* size)
     {
         FILE* f = std::fopen(name, "rb");
@@ -101,6 +81,7 @@ private:
     }
     SDL_Window* m_window = nullptr;
     std::string m_error;
+    bool m_videoUp = false;
     int m_width = 0;
     int m_height = 0;
 };

@@ -131,6 +131,41 @@ TEST_F(GraphicsPixel, ClampAgainstWrap)
     }
 }
 
+TEST_F(GraphicsPixel, FilterBlendsNeighbouringTexelsOnlyWhenOn)
+{
+    HTEXTURE tex = Texture(2, 1, {0xFFFF0000, 0xFF0000FF});
+    for (bool filter : {false, true}) {
+        G().SetTextureFilter(filter);
+        G().SetTextureClamp(true);
+        G().Gfx_BeginScene(0);
+        G().Gfx_Clear(0xFF000000);
+        hgeQuad q = Rect(0, 0, 8, 1, 0xFFFFFFFF, tex);
+        G().Gfx_RenderQuad(&q);
+        G().Gfx_EndScene();
+        DWORD middle = Pixel(3, 0); // u = 7/16: between the two texel centres
+        if (filter) {
+            EXPECT_GT(Channel(middle, 0), 0x20);
+            EXPECT_GT(Channel(middle, 16), 0x20);
+        } else
+            EXPECT_EQ(middle, 0xFFFF0000u);
+    }
+}
+
+TEST_F(GraphicsPixel, LinesDrawInTheirColour)
+{
+    HTEXTURE tex = Texture(1, 1, {0xFF00FF00});
+    G().Gfx_BeginScene(0);
+    G().Gfx_Clear(0xFF000000);
+    hgeQuad q = Rect(0, 0, 4, 4, 0xFFFFFFFF, tex);
+    G().Gfx_RenderQuad(&q);
+    // A line after a textured quad draws untextured, in its own colour.
+    G().Gfx_RenderLine(10, 20.5f, 30, 20.5f, 0xFF3366CC, 0.5f);
+    G().Gfx_EndScene();
+    EXPECT_EQ(Pixel(1, 1), 0xFF00FF00u);
+    EXPECT_EQ(Pixel(20, 20), 0xFF3366CCu);
+    EXPECT_EQ(Pixel(20, 22), 0xFF000000u);
+}
+
 TEST_F(GraphicsPixel, ClippingLimitsDrawingUntilReset)
 {
     G().Gfx_BeginScene(0);

@@ -1,8 +1,11 @@
 #include "Quarnel/Core/Application.h"
 
+#include "Kit/HelperKit.h"
+#include "Kit/hgeAnimation.h"
 #include "Platform/MessageService.h"
 #include "Quarnel/Core/GameLog.h"
 #include "Quarnel/Core/RenderContext.h"
+#include "Quarnel/Saving/StringTable.h"
 
 #include "FakeKit.h"
 #include "Support/TempDir.h"
@@ -87,6 +90,9 @@ protected:
         FakeKit::s_current = &m_kit;
         PelfroFramework::CEngine::SetKitFactory(&FakeKit::Create);
         CGameLog::Instance().SetDescriptionSource([] { return CGameLog::SDescription(); });
+        // The texts come from the string table; here each is its own key.
+        for (const char* key : {"WARNING", "FORCING_FULLSCREEN", "CANNOT_SWITCH_WINDOWED"})
+            StringTable::Instance().SetString(key, key);
         Platform::SetMessageService([this](const Platform::SMessage& m) {
             m_boxes.push_back(m.caption + "|" + m.text);
             m_boxIcons.push_back(m.icon);
@@ -313,6 +319,41 @@ TEST_F(ApplicationTest, CurrentCursorShowsItsSystemCursorOnlyInMode3)
     app.SetCurrentCursor(hand);
     EXPECT_EQ(m_kit.cursors, (std::vector<HCURSOR>{kArrow, kHand, kArrow, kHand}));
     EXPECT_EQ(app.GetCurrentCursor(), hand);
+}
+
+TEST_F(ApplicationTest, CursorSpriteIsDrawnInModes1And4WhileTheWindowIsActive)
+{
+    TestApp& app = Start(1920, 1080, true);
+    HelperKit::Substitute(&m_kit);
+    {
+        hgeAnimation sprite(0, 4, 10.0f, 0, 0, 16, 16);
+        auto cursor = std::make_shared<CCursor>();
+        cursor->m_sprite = &sprite;
+        app.SetCurrentCursor(cursor);
+        m_kit.mouseX = 100;
+        m_kit.mouseY = 50;
+        app.OnFrame();
+        auto drawn = [&] {
+            m_kit.quads.clear();
+            app.OnRender();
+            return m_kit.quads.size();
+        };
+        EXPECT_EQ(drawn(), 0u); // mode 2: the arrow only
+        app.SetCursorMode(1);
+        ASSERT_EQ(drawn(), 1u);
+        EXPECT_EQ(m_kit.quads[0].v[0].x, 100);
+        EXPECT_EQ(m_kit.quads[0].v[2].y, 66);
+        app.SetCursorMode(4);
+        EXPECT_EQ(drawn(), 0u); // not flagged small
+        cursor->m_smallSprite = true;
+        ASSERT_EQ(drawn(), 1u);
+        EXPECT_FLOAT_EQ(m_kit.quads[0].v[0].x, 120);
+        EXPECT_FLOAT_EQ(m_kit.quads[0].v[2].x, 120 + 16 * 0.7f);
+        m_kit.funcs[HGE_FOCUSLOSTFUNC]();
+        EXPECT_EQ(drawn(), 0u);
+        app.SetCurrentCursor(nullptr);
+    }
+    HelperKit::Substitute(nullptr);
 }
 
 TEST_F(ApplicationTest, LeavingTheWindowHidesTheSpriteCursorShowsTheArrowAndComingBackRestoresIt)

@@ -402,6 +402,18 @@ TEST_F(EntityManagerTest, AutoRegisteringEntitiesJoinPendingAndShutdownDeletesEv
     EXPECT_EQ(PelfroFramework::CCountBase::GetLiveCount(), before);
 }
 
+TEST_F(EntityManagerTest, RegisteringTwiceIsRefusedSoNothingIsDeletedTwice)
+{
+    CRecorder* e = Add("twice");
+    Manager()->AddEntity(e);
+    Frame();
+    Manager()->AddEntity(e);
+    Frame();
+    EXPECT_EQ(Manager()->GetEntities(), std::vector<CEntity*>{e});
+    EXPECT_TRUE(Manager()->Owns(e));
+    EXPECT_EQ(std::count(m_log.begin(), m_log.end(), "twice:Created"), 1);
+}
+
 TEST_F(EntityManagerTest, ShutdownLogsTheEntitiesThatOutliveTheManager)
 {
     std::unique_ptr<CEntity> leaked(new CEntity());

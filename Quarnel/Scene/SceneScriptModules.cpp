@@ -1,0 +1,33 @@
+#include "Quarnel/Scene/SceneScriptModules.h"
+
+#include "Quarnel/Scene/AnimExEntityScript.h"
+#include "Quarnel/Scene/EntityScript.h"
+#include "Quarnel/Scene/MouseHolderScript.h"
+#include "Quarnel/Scene/SpriteExEntityScript.h"
+
+const SScriptModule& EntityScriptModule()
+{
+    static const SScriptModule module = {
+        {"CEntity", "CAutoRegisterEntity", "CreateAutoRegisterEntity"}, {}, &RegisterEntityScriptApi};
+    return module;
+}
+
+const SScriptModule& SpriteExEntityScriptModule()
+{
+    static const SScriptModule module = {
+        {"Sprite", "CreateSpriteEntity"}, {"CEntity"}, &RegisterSpriteExEntityScriptApi};
+    return module;
+}
+
+const SScriptModule& MouseHolderScriptModule()
+{
+    static const SScriptModule module = {{"CMouseHolder"}, {"CEntity"}, &RegisterMouseHolderScriptApi};
+    return module;
+}
+
+const SScriptModule& AnimExEntityScriptModule()
+{
+    static const SScriptModule module = {
+        {"AnimEntity", "CreateAnimationEntity"}, {"CEntity"}, &RegisterAnimExEntityScriptApi};
+    return module;
+}

@@ -1,0 +1,9 @@
+#pragma once
+// The scene's script modules; the game's table lists each at its place in the order.
+
+#include "Quarnel/Core/Script/ScriptModules.h"
+
+const SScriptModule& EntityScriptModule();
+const SScriptModule& SpriteExEntityScriptModule();
+const SScriptModule& MouseHolderScriptModule();
+const SScriptModule& AnimExEntityScriptModule();

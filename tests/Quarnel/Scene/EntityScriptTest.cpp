@@ -1,0 +1,178 @@
+#include "Quarnel/Scene/EntityScript.h"
+
+#include "Kit/HelperKit.h"
+#include "Kit/hgeRect.h"
+#include "Kit/hgeSprite.h"
+#include "Kit/hgeVector.h"
+#include "Quarnel/Core/Script/ScriptHost.h"
+#include "Quarnel/Scene/AutoRegisterEntity.h"
+#include "Quarnel/Scene/CountBase.h"
+#include "Quarnel/Scene/SceneScriptModules.h"
+#include "Quarnel/Scene/SpriteExEntity.h"
+
+#include "SceneFixture.h"
+#include "SceneKit.h"
+
+#include <luabind/luabind.hpp>
+
+namespace {
+
+using PelfroFramework::CEntity;
+using Quarnel::CSpriteExEntity;
+
+// The geometry classes belong to the global game API; the tests need their script form.
+bool RegisterTestGeometry()
+{
+    using namespace luabind;
+    lua_State* L = ScriptHost::Instance().GetLuaState();
+    module(L)[class_<hgeVector>("Vector").def_readwrite("x", &hgeVector::x).def_readwrite("y", &hgeVector::y),
+              class_<hgeRect>("Rect")
+                  .def(constructor<float, float, float, float>())
+                  .def_readwrite("x1", &hgeRect::x1)
+                  .def_readwrite("y1", &hgeRect::y1)
+                  .def_readwrite("x2", &hgeRect::x2)
+                  .def_readwrite("y2", &hgeRect::y2)];
+    return true;
+}
+
+const std::vector<SScriptModule>& TestModules()
+{
+    static const std::vector<SScriptModule> modules = [] {
+        std::vector<SScriptModule> table = GetCoreScriptModules();
+        table.push_back({{"Vector", "Rect"}, {}, &RegisterTestGeometry});
+        table.push_back(EntityScriptModule());
+        table.push_back(SpriteExEntityScriptModule());
+        table.push_back(MouseHolderScriptModule());
+        table.push_back(AnimExEntityScriptModule());
+        return table;
+    }();
+    return modules;
+}
+
+class EntityScriptTest : public SceneTest
+{
+protected:
+    FakeKit* Kit() override
+    {
+        m_sceneKit.textureSizes["orb.png"] = {32, 16};
+        HelperKit::Substitute(&m_sceneKit);
+        return &m_sceneKit;
+    }
+    void SetUp() override
+    {
+        InstallScriptModules(TestModules());
+        SceneTest::SetUp();
+    }
+    void TearDown() override
+    {
+        // Lua-held script objects go before the engine does.
+        Run("e, s, a, kept, owned, parent = nil, nil, nil, nil, nil, nil collectgarbage()");
+        SceneTest::TearDown();
+        HelperKit::Substitute(nullptr);
+    }
+    bool Run(const std::string& code) { return ScriptHost::Instance().DoString(code); }
+    template <typename T> T Global(const std::string& name)
+    {
+        return luabind::object_cast<T>(luabind::globals(ScriptHost::Instance().GetLuaState())[name]);
+    }
+    bool IsNil(const std::string& name)
+    {
+        return luabind::type(luabind::globals(ScriptHost::Instance().GetLuaState())[name]) == LUA_TNIL;
+    }
+    std::string LogText() const { return TempDir::Read(m_save.Path() + "/Log.html"); }
+    SceneKit m_sceneKit;
+};
+
+TEST_F(EntityScriptTest, FactoriesHandOutManagerOwnedEntitiesWithTheirMethods)
+{
+    ASSERT_TRUE(Run("e = CreateAutoRegisterEntity() e:SetName('root') e:SetXY(10, 20) e:SetLayer(3)"
+                    "s = CreateSpriteEntity() s:AttachTo(e) s:SetName('orb') s:SetZ(2) s:SetScrX(15)"
+                    "a = CreateAnimationEntity()"
+                    "x, z, layer, full = s:GetX(), s:GetScrZ(), s:GetLayer(), s:GetParent():GetName()"
+                    "noAnim = a:GetAnimation() a:Play() a:SetFrame(2)"));
+    ASSERT_EQ(Manager()->GetPending().size(), 3u);
+    EXPECT_EQ(Global<float>("x"), 5);
+    EXPECT_EQ(Global<float>("z"), 2);
+    EXPECT_EQ(Global<float>("layer"), 3);
+    EXPECT_EQ(Global<std::string>("full"), "root");
+    EXPECT_TRUE(IsNil("noAnim"));
+    Frame();
+    EXPECT_NE(Manager()->FindEntity("root.orb"), nullptr);
+}
+
+TEST_F(EntityScriptTest, GetPositionOnlyOnAutoRegisteringEntitiesGetPosOnEvery)
+{
+    ASSERT_TRUE(Run("e = CreateAutoRegisterEntity() e:SetXY(3, 4) p = e:GetPosition() q = e:GetPos()"
+                    "px, qy = p.x, q.y"));
+    EXPECT_EQ(Global<float>("px"), 3);
+    EXPECT_EQ(Global<float>("qy"), 4);
+    ASSERT_TRUE(Run("s = CreateSpriteEntity() s:SetXY(7, 8) sx = s:GetPos().x"));
+    EXPECT_EQ(Global<float>("sx"), 7);
+    EXPECT_FALSE(Run("s:GetPosition()"));
+    EXPECT_NE(LogText().find("GetPosition"), std::string::npos);
+}
+
+TEST_F(EntityScriptTest, SetColorIsChosenByArgumentType)
+{
+    ASSERT_TRUE(Run("s = CreateSpriteEntity() s:SetSprite('orb.png') s:SetColor(4278255360)"
+                    "s:SetColor('0x80ff0000')"
+                    "r = s:GetTextureRect() rw, rh = r.x2, r.y2 s:SetTextureRect(r)"));
+    auto* sprite = static_cast<CSpriteExEntity*>(Manager()->GetPending().back());
+    EXPECT_EQ(sprite->GetRenderColor(), 0xFF00FF00u);
+    EXPECT_EQ(sprite->GetDrawColor(), 0x80FF0000u);
+    EXPECT_EQ(sprite->GetSprite()->GetColor(2), 0x80FF0000u);
+    EXPECT_EQ(Global<float>("rw"), 32);
+    EXPECT_EQ(Global<float>("rh"), 16);
+    float x, y, w, h;
+    sprite->GetSprite()->GetTextureRect(&x, &y, &w, &h);
+    EXPECT_EQ((std::vector<float>{x, y, w, h}), (std::vector<float>{0, 0, 32, 16}));
+    // The draw uses the render colour whatever the string form stored.
+    Frame();
+    Frame();
+    ASSERT_FALSE(m_sceneKit.quads.empty());
+    EXPECT_EQ(m_sceneKit.quads.back().v[0].col, 0xFF00FF00u);
+}
+
+TEST_F(EntityScriptTest, NilArgumentsAreIgnoredOrScriptErrorsNeverCrashes)
+{
+    ASSERT_TRUE(Run("parent = CreateAutoRegisterEntity() e = CreateAutoRegisterEntity() e:AttachTo(parent)"
+                    "e:AttachTo(nil) kept = e:GetParent() == parent none = parent:GetParent()"));
+    EXPECT_TRUE(Global<bool>("kept"));
+    EXPECT_TRUE(IsNil("none"));
+    EXPECT_FALSE(Run("e:SetX(nil)"));
+    EXPECT_FALSE(Run("e:SetName(nil)"));
+    EXPECT_FALSE(Run("e:SetXY('a', 'b')"));
+    EXPECT_FALSE(Run("CEntity()")); // no script constructor
+}
+
+TEST_F(EntityScriptTest, AReferenceToADeletedEntityIsAScriptError)
+{
+    ASSERT_TRUE(Run("kept = CreateSpriteEntity() kept:SetName('gone')"));
+    Frame();
+    ASSERT_TRUE(Run("kept:Destroy()"));
+    Frame(); // swept and deleted
+    EXPECT_TRUE(Manager()->GetEntities().empty());
+    EXPECT_FALSE(Run("kept:SetX(1)"));
+    EXPECT_FALSE(Run("return kept:GetName()"));
+    EXPECT_FALSE(Run("CreateAutoRegisterEntity():AttachTo(kept)"));
+    EXPECT_NE(LogText().find("the entity no longer exists"), std::string::npos);
+}
+
+TEST_F(EntityScriptTest, ScriptConstructedEntitiesBelongToTheirScriptObject)
+{
+    int before = PelfroFramework::CCountBase::GetLiveCount();
+    ASSERT_TRUE(Run("owned = Sprite() parent = CreateAutoRegisterEntity() owned:AttachTo(parent)"
+                    "a = AnimEntity()"));
+    EXPECT_EQ(Manager()->GetPending().size(), 1u);
+    EXPECT_EQ(PelfroFramework::CCountBase::GetLiveCount(), before + 3);
+    Frame();
+    ASSERT_TRUE(Run("owned:SetSprite('') owned:Show()"));
+    EXPECT_EQ(Manager()->GetRenderList().size(), 2u);
+    // Collected with its script object: it leaves the render list as it goes.
+    ASSERT_TRUE(Run("owned, a = nil, nil collectgarbage() collectgarbage()"));
+    EXPECT_EQ(PelfroFramework::CCountBase::GetLiveCount(), before + 1);
+    EXPECT_EQ(Manager()->GetRenderList().size(), 1u);
+    Frame();
+}
+
+} // namespace
