@@ -1,6 +1,7 @@
 #include "Quarnel/Core/Engine.h"
 
 #include "AudioDevice/AudioApi.h"
+#include "Platform/MessageService.h"
 #include "Quarnel/Audio/AudioManager.h"
 #include "Quarnel/Audio/Track.h"
 #include "Quarnel/Core/GameLog.h"
@@ -164,6 +165,9 @@ bool CEngine::Startup()
     // before anything else; without one the game runs silent.
     m_audioManager = new CAudioManager(); // owned; deleted by the destructor after the entities
     m_audioManager->SetDevice(audiere::OpenDevice(nullptr, "global=false"));
+    if (!m_audioManager->HasDevice())
+        Platform::ShowMessage({"Warning", "Sound Card not detected. The game will continue without audio.",
+                               Platform::EMessageIcon::None, nullptr});
 
     CGameLog& log = CGameLog::Instance();
     log.SetPath(m_saveFolder + "Log.html");

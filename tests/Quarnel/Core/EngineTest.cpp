@@ -1,5 +1,6 @@
 #include "Quarnel/Core/Engine.h"
 
+#include "Platform/MessageService.h"
 #include "Quarnel/Audio/AudioManager.h"
 #include "Quarnel/Core/Drawing.h"
 #include "Quarnel/Core/GameLog.h"
@@ -298,8 +299,12 @@ TEST_P(EngineAudioTest, StartupOpensTheDeviceAndReadsTheVolumes)
 {
     const SAudioVolumeCase& c = GetParam();
     m_work.Write("app.ini", c.ini);
+    std::vector<Platform::SMessage> boxes;
+    Platform::SetMessageService([&](const Platform::SMessage& m) { boxes.push_back(m); });
     TestEngine& engine = MakeEngine();
     ASSERT_TRUE(engine.Startup());
+    Platform::SetMessageService({});
+    EXPECT_TRUE(boxes.empty());
     CAudioManager* audio = engine.GetAudioManager();
     ASSERT_NE(audio, nullptr);
     EXPECT_TRUE(audio->HasDevice());
@@ -322,13 +327,21 @@ TEST_F(EngineTest, NoAudioDeviceWarnsAndRunsSilent)
     std::string saved = old ? old : "";
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     m_work.Write("app.ini", "[SYSTEM]\nSoundVolume=0.25\n");
+    std::vector<Platform::SMessage> boxes;
+    Platform::SetMessageService([&](const Platform::SMessage& m) { boxes.push_back(m); });
     TestEngine& engine = MakeEngine();
     bool started = engine.Startup();
+    Platform::SetMessageService({});
     if (old)
         setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
     else
         unsetenv("SDL_AUDIODRIVER");
     ASSERT_TRUE(started);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, "Warning");
+    EXPECT_EQ(boxes[0].text, "Sound Card not detected. The game will continue without audio.");
+    EXPECT_EQ(boxes[0].icon, Platform::EMessageIcon::None);
+    EXPECT_EQ(boxes[0].owner, nullptr);
     CAudioManager* audio = engine.GetAudioManager();
     ASSERT_NE(audio, nullptr);
     EXPECT_FALSE(audio->HasDevice());
