@@ -1,6 +1,8 @@
 #include "src/Base/ScriptModuleTable.h"
 
+#include "Quarnel/Audio/AudioScriptModules.h"
 #include "Quarnel/Scene/SceneScriptModules.h"
+#include "src/Base/GameScriptApi.h"
 
 // Each module joins at its place in the order when it is built; see ScriptModules.cpp.
 const std::vector<SScriptModule>& GetGameScriptModules()
@@ -11,6 +13,10 @@ const std::vector<SScriptModule>& GetGameScriptModules()
         table.push_back(SpriteExEntityScriptModule());
         table.push_back(MouseHolderScriptModule());
         table.push_back(AnimExEntityScriptModule());
+        table.push_back(SoundEntityScriptModule());
+        table.push_back(MusicEntityScriptModule());
+        table.push_back(AmbientSoundEntityScriptModule());
+        table.push_back(GameScriptApiModule());
         return table;
     }();
     return modules;

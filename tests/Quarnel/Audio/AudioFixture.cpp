@@ -12,7 +12,11 @@ AudioFixture::AudioFixture()
 
 std::string AudioFixture::WriteSound(const std::string& fileName, int frames, float value, int rate)
 {
-    std::string path = m_dir / fileName;
+    return WriteConstantSound(m_dir / fileName, frames, value, rate);
+}
+
+std::string WriteConstantSound(const std::string& path, int frames, float value, int rate)
+{
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     SF_INFO info{};
     info.samplerate = rate;

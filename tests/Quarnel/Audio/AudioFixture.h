@@ -15,6 +15,10 @@
 #include <string>
 #include <vector>
 
+// A mono file holding value in every one of frames frames (float WAV); its folders are
+// made as needed.
+std::string WriteConstantSound(const std::string& path, int frames, float value, int rate);
+
 class AudioFixture : public ::testing::Test
 {
 protected:
