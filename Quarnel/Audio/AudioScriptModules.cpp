@@ -6,21 +6,18 @@
 
 const SScriptModule& SoundEntityScriptModule()
 {
-    static const SScriptModule module = {
-        {"SoundEntity", "CreateSoundEntity"}, {"CEntity"}, &RegisterSoundEntityScriptApi};
+    static const SScriptModule module = {{"SoundEntity"}, {"CEntity"}, &RegisterSoundEntityScriptApi};
     return module;
 }
 
 const SScriptModule& MusicEntityScriptModule()
 {
-    static const SScriptModule module = {
-        {"MusicEntity", "CreateMusicEntity"}, {"CEntity"}, &RegisterMusicEntityScriptApi};
+    static const SScriptModule module = {{"MusicEntity"}, {"CEntity"}, &RegisterMusicEntityScriptApi};
     return module;
 }
 
 const SScriptModule& AmbientSoundEntityScriptModule()
 {
-    static const SScriptModule module = {
-        {"AmbientSoundEntity", "CreateAmbientSoundEntity"}, {"CEntity"}, &RegisterAmbientSoundEntityScriptApi};
+    static const SScriptModule module = {{"AmbientSoundEntity"}, {"CEntity"}, &RegisterAmbientSoundEntityScriptApi};
     return module;
 }

@@ -7,6 +7,7 @@
 #include "Quarnel/Core/CursorSprite.h"
 #include "Quarnel/Core/GameLog.h"
 #include "Quarnel/Core/RenderContext.h"
+#include "Quarnel/Core/Script/HtmlText.h"
 #include "Quarnel/Saving/StringTable.h"
 
 #include <SDL.h>
@@ -80,7 +81,8 @@ CApplication::CApplication() : m_runLoop(new CRunLoop())
 {
     m_runLoop->SetDelegate(this);
     SetIniFileName("app.ini");
-    Platform::SetMessageLogSink([](const std::string& line) { CGameLog::Warning(line); });
+    // Log rows are HTML: a message shows as written.
+    Platform::SetMessageLogSink([](const std::string& line) { CGameLog::Warning(EscapeHtml(line)); });
 }
 
 CApplication::~CApplication()
@@ -335,11 +337,13 @@ void CApplication::OpenUrlFromFile(const std::string& path)
     std::string url;
     in >> url;
     if (!IsWebAddress(url)) {
-        CGameLog::Error("Refused to open \"" + url + "\" from " + path + ": not an http:// or https:// address.");
+        // The file's text is outside input: it goes into the HTML row escaped.
+        CGameLog::Error("Refused to open \"" + EscapeHtml(url) + "\" from " + EscapeHtml(path) +
+                        ": not an http:// or https:// address.");
         return;
     }
     if (!OpenUrl(url))
-        CGameLog::Error("Could not open " + url + ": " + SDL_GetError());
+        CGameLog::Error("Could not open " + EscapeHtml(url) + ": " + EscapeHtml(SDL_GetError()));
 }
 
 bool CApplication::OpenUrl(const std::string& url)

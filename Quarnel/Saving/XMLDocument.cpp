@@ -8,6 +8,7 @@
 #include <tinyxml.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <sys/stat.h>
 
 namespace Quarnel {
@@ -15,6 +16,52 @@ namespace Quarnel {
 namespace {
 
 const char kIndentStep[] = "    ";
+
+// TinyXML steps over a whole UTF-8 sequence at once, as long as its first byte says, so a
+// sequence cut off by the end of the file takes it past the terminating zero and on through
+// memory that is not the file's. Zeros behind the text stop it there: one more than the
+// longest step.
+const size_t kParsePadding = 5;
+
+// Parses the file as TinyXML's own file loader does (line ends made "\n", the same error
+// ids), but from a buffer padded with zeros.
+bool ParseFile(const std::string& path, TiXmlDocument& document)
+{
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        document.SetError(TiXmlBase::TIXML_ERROR_OPENING_FILE, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
+        return false;
+    }
+    std::string bytes;
+    char chunk[16384];
+    size_t got;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+        bytes.append(chunk, got);
+    bool readFailed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (readFailed) {
+        document.SetError(TiXmlBase::TIXML_ERROR_OPENING_FILE, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
+        return false;
+    }
+    if (bytes.empty()) {
+        document.SetError(TiXmlBase::TIXML_ERROR_DOCUMENT_EMPTY, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
+        return false;
+    }
+    std::string text;
+    text.reserve(bytes.size() + kParsePadding);
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\r') {
+            text += '\n';
+            if (i + 1 < bytes.size() && bytes[i + 1] == '\n')
+                ++i;
+        } else {
+            text += bytes[i];
+        }
+    }
+    text.append(kParsePadding, '\0');
+    document.Parse(text.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
+    return !document.Error();
+}
 
 // Appends text with the characters in special replaced by their escapes; the runs
 // between them go in whole.
@@ -226,7 +273,7 @@ XMLDocument::~XMLDocument() = default;
 bool XMLDocument::Load(const std::string& path)
 {
     TiXmlDocument document;
-    bool parsed = document.LoadFile(ResolvePath(path).c_str());
+    bool parsed = ParseFile(ResolvePath(path), document);
     m_errorId = document.ErrorId();
     if (!parsed)
         return false;

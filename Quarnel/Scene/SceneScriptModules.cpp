@@ -7,15 +7,13 @@
 
 const SScriptModule& EntityScriptModule()
 {
-    static const SScriptModule module = {
-        {"CEntity", "CAutoRegisterEntity", "CreateAutoRegisterEntity"}, {}, &RegisterEntityScriptApi};
+    static const SScriptModule module = {{"CEntity", "CAutoRegisterEntity"}, {}, &RegisterEntityScriptApi};
     return module;
 }
 
 const SScriptModule& SpriteExEntityScriptModule()
 {
-    static const SScriptModule module = {
-        {"Sprite", "CreateSpriteEntity"}, {"CEntity"}, &RegisterSpriteExEntityScriptApi};
+    static const SScriptModule module = {{"Sprite"}, {"CEntity"}, &RegisterSpriteExEntityScriptApi};
     return module;
 }
 
@@ -27,7 +25,6 @@ const SScriptModule& MouseHolderScriptModule()
 
 const SScriptModule& AnimExEntityScriptModule()
 {
-    static const SScriptModule module = {
-        {"AnimEntity", "CreateAnimationEntity"}, {"CEntity"}, &RegisterAnimExEntityScriptApi};
+    static const SScriptModule module = {{"AnimEntity"}, {"CEntity"}, &RegisterAnimExEntityScriptApi};
     return module;
 }

@@ -8,4 +8,7 @@
 
 bool RegisterGameScriptApi();
 
+// The sound and music functions the module declares so far.
+extern const char* const kGameScriptAudioFunctions[8];
+
 const SScriptModule& GameScriptApiModule();

@@ -1,6 +1,8 @@
 #include "src/Base/ScriptModuleTable.h"
 
 #include "Quarnel/Audio/AudioScriptModules.h"
+#include "Quarnel/Saving/GameStateScript.h"
+#include "Quarnel/Saving/PlayerScript.h"
 #include "Quarnel/Scene/SceneScriptModules.h"
 #include "src/Base/GameScriptApi.h"
 
@@ -13,6 +15,8 @@ const std::vector<SScriptModule>& GetGameScriptModules()
         table.push_back(SpriteExEntityScriptModule());
         table.push_back(MouseHolderScriptModule());
         table.push_back(AnimExEntityScriptModule());
+        table.push_back({{"SPlayer"}, {}, &RegisterPlayerScriptApi});
+        table.push_back({{"CGameState", "CGameStateRecord"}, {}, &RegisterGameStateScriptApi});
         table.push_back(SoundEntityScriptModule());
         table.push_back(MusicEntityScriptModule());
         table.push_back(AmbientSoundEntityScriptModule());

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <cstdlib>
 #include <memory>
 #include <set>
 #include <unistd.h>
@@ -471,6 +472,7 @@ TEST_P(ApplicationUrls, OnlyWebAddressesAreOpened)
     EXPECT_EQ(app.opened, c.opened ? std::vector<std::string>{c.opened} : std::vector<std::string>{});
     EXPECT_EQ(Rows().find("Error") != std::string::npos && Rows().find("Refused to open") != std::string::npos,
               c.errorRow);
+    EXPECT_EQ(Rows().find("<script>"), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -483,22 +485,27 @@ INSTANTIATE_TEST_SUITE_P(
                       SUrlCase{"ShellCharactersAreRefused", "https://a.org/`reboot`", nullptr, true},
                       SUrlCase{"SchemeAloneIsRefused", "https://", nullptr, true},
                       SUrlCase{"EmptyFileIsRefused", "", nullptr, true},
+                      SUrlCase{"MarkupIsRefusedAndEscaped", "<script>x</script>", nullptr, true},
                       SUrlCase{"MissingFileDoesNothing", nullptr, nullptr, false}),
     [](const ::testing::TestParamInfo<SUrlCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ApplicationTest, DisplayMessageGoesThroughTheMessageServiceWithAWarningIcon)
 {
     Start(1920, 1080, true);
-    std::unique_ptr<CApplication> plain;
     m_app->CApplication::DisplayMessage("Caption", "Text");
     EXPECT_EQ(m_boxes, std::vector<std::string>{"Caption|Text"});
     EXPECT_EQ(m_boxIcons, std::vector<Platform::EMessageIcon>{Platform::EMessageIcon::Warning});
 
     // Without a display the default service writes a log row instead of blocking on a box.
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    std::string savedDriver = driver ? driver : "";
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
     Platform::SetMessageService({});
     testing::internal::CaptureStderr();
     m_app->CApplication::DisplayMessage("Caption", "No display");
     std::string err = testing::internal::GetCapturedStderr();
+    if (!savedDriver.empty())
+        setenv("SDL_VIDEODRIVER", savedDriver.c_str(), 1);
     EXPECT_NE(err.find("Caption: No display"), std::string::npos);
     EXPECT_NE(Rows().find("Caption: No display"), std::string::npos);
 }

@@ -176,6 +176,11 @@ const LoadFailureCase kLoadFailures[] = {
     {"Empty", "", true},
     {"CommentOnly", "<!-- nothing here -->\n", false},
     {"DeclarationOnly", "<?xml version=\"1.0\"?>\n", false},
+    // A multi-byte character cut off by the end of the file must not be read past it.
+    {"CutCharacterInAttribute", "<?xmlc>\n<r a=\"\xe5\xe5\xe5\xe5\xe5\xe5\xe5&<&quot;<sg\xe5", true},
+    {"CutCharacterInText", "<r>abc\xf0\x9f", true},
+    {"CutCharacterInName", "<r\xe5", true},
+    {"CutCharacterInComment", "<!--\xf4", false},
 };
 
 class XMLLoadFailureTest : public SavingTest, public ::testing::WithParamInterface<LoadFailureCase>

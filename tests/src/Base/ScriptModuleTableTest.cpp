@@ -1,0 +1,105 @@
+// The game's script table: the core's modules first, every later one at its place in the
+// one documented order, and each registers the names it declares.
+#include "src/Base/ScriptModuleTable.h"
+
+#include "Quarnel/Core/Script/ScriptHost.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The registration order, as the script modules' table documents it.
+const char* const kDocumentedOrder[] = {"Timer",
+                                        "Animation",
+                                        "CAnimation",
+                                        "spr",
+                                        "CRenderClipper",
+                                        "CEntity",
+                                        "CAutoRegisterEntity",
+                                        "Sprite",
+                                        "CompositionElement",
+                                        "CompositionSequence",
+                                        "CMouseHolder",
+                                        "CreditsText",
+                                        "PelfroAnimationEffector",
+                                        "AnimationEffector",
+                                        "AutoRegAnimationEffector",
+                                        "FramesEffector",
+                                        "AnimEntity",
+                                        "RefCounter",
+                                        "GUIControl",
+                                        "Slider",
+                                        "CheckBox",
+                                        "Text",
+                                        "CTextEntity",
+                                        "CButtonEntity",
+                                        "GUIEntity",
+                                        "ListboxEntity",
+                                        "ListboxEntityEx",
+                                        "ScreenEntity",
+                                        "ButtonListener",
+                                        "ListboxListener",
+                                        "CScreenEx",
+                                        "Console",
+                                        "ScreentController",
+                                        "SPlayer",
+                                        "CGameScreen",
+                                        "CScriptedGameScreen",
+                                        "CTask",
+                                        "CLevelScreen",
+                                        "CGameState",
+                                        "CGameStateRecord",
+                                        "CPlayField",
+                                        "CGameObjectBase",
+                                        "CGameObject",
+                                        "CParticleSystemEntity",
+                                        "SoundEntity",
+                                        "MusicEntity",
+                                        "AmbientSoundEntity",
+                                        "CResourcePreloadManager",
+                                        "SetSystemWallpaper",
+                                        "SetSystemScreenSaver",
+                                        "SaveResourceIntoMyDocumetsFolder",
+                                        "MovieEntity"};
+
+TEST(ScriptModuleTableTest, ModulesFollowTheDocumentedOrder)
+{
+    const std::vector<SScriptModule>& table = GetGameScriptModules();
+    const std::vector<SScriptModule>& core = GetCoreScriptModules();
+    ASSERT_GE(table.size(), core.size());
+    for (size_t i = 0; i < core.size(); ++i)
+        EXPECT_EQ(table[i].registerFunction, core[i].registerFunction) << "core module " << i;
+
+    const char* const* next = std::begin(kDocumentedOrder);
+    for (const SScriptModule& module : table) {
+        ASSERT_NE(module.registerFunction, nullptr);
+        for (const std::string& name : module.classes) {
+            const char* const* at = std::find(next, std::end(kDocumentedOrder), name);
+            ASSERT_NE(at, std::end(kDocumentedOrder)) << name << " is out of order or not documented";
+            next = at + 1;
+        }
+    }
+}
+
+TEST(ScriptModuleTableTest, EveryDeclaredNameIsAScriptGlobal)
+{
+    InstallScriptModules(GetGameScriptModules()); // no effect once the host exists
+    lua_State* L = ScriptHost::Instance().GetLuaState();
+    for (const SScriptModule& module : GetGameScriptModules()) {
+        for (const std::string& name : module.classes) {
+            lua_getglobal(L, name.c_str());
+            EXPECT_FALSE(lua_isnil(L, -1)) << name;
+            lua_pop(L, 1);
+        }
+    }
+    lua_getglobal(L, "DEFAULT_TAG_NAME");
+    ASSERT_TRUE(lua_isstring(L, -1));
+    EXPECT_STREQ(lua_tostring(L, -1), "Default");
+    lua_pop(L, 1);
+}
+
+} // namespace
