@@ -6,6 +6,7 @@
 #include "Quarnel/Core/Script/HostCheck.h"
 #include "Quarnel/Core/Script/ScriptHost.h"
 #include "Quarnel/Core/Script/ScriptModules.h"
+#include "Quarnel/Saving/StringTable.h"
 #include "Quarnel/Scene/EntityManager.h"
 #include "src/Base/ScriptModuleTable.h"
 
@@ -16,6 +17,7 @@ const char kDemoSceneScript[] = "data\\Scripts\\DemoScene.lua";
 const char kDemoAudioScript[] = "data\\Scripts\\DemoAudio.lua";
 const char kDemoTexture[] = "data\\Textures\\DemoSprite.png";
 const char kDemoAnimation[] = "DemoOrbPulse";
+const char kStringsFile[] = "data\\Text\\Strings.txt";
 
 } // namespace
 
@@ -25,6 +27,7 @@ CDemoApp::CDemoApp() : m_resources(new CDemoResources(*this))
     SetFrameRate(60);
     SetSaveFolder(SelectSaveFolder(kSaveFolderPath, "."));
     InstallScriptModules(GetGameScriptModules());
+    StringTable::Instance().Load(kStringsFile);
     Quarnel::SetSceneResources(m_resources.get());
 }
 
@@ -104,7 +107,7 @@ bool CDemoApp::Render()
 {
     Quarnel::CApplication::Render();
     if (m_font)
-        m_font->printf(512.0f, 700.0f, HGETEXT_CENTER, "%s", "Quarnel engine demo");
+        m_font->printf(512.0f, 700.0f, HGETEXT_CENTER, "%s", StringTable::Instance().GetString("DEMO_TITLE").c_str());
     return false;
 }
 

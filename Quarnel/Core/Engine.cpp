@@ -1,6 +1,8 @@
 #include "Quarnel/Core/Engine.h"
 
 #include "AudioDevice/AudioApi.h"
+#include "Kit/hgeResourceManager.h"
+#include "Kit/hgeSprite.h"
 #include "Platform/MessageService.h"
 #include "Quarnel/Audio/AudioManager.h"
 #include "Quarnel/Audio/Track.h"
@@ -139,6 +141,14 @@ CEngine::~CEngine()
     KitLog("----HINT: AudioManager is destroyed (" + std::to_string(LiveTrackCount()) + ").");
     CGameLog::Info("AudioManager is destroyed: " + std::to_string(LiveTrackCount()));
 
+    if (m_resourceManager) {
+        m_resourceManager->Purge();
+        delete m_resourceManager; // releases its own kit reference
+        m_resourceManager = nullptr;
+        KitLog("----HINT: ResourceManager is destroyed.");
+        CGameLog::Info("ResourceManager is destroyed.");
+    }
+
     if (m_hge) {
         m_hge->System_Shutdown();
         KitLog("----HINT: HGE is destroyed.");
@@ -244,9 +254,22 @@ bool CEngine::Startup()
         return false;
     }
 
-    // No resource manager exists to load a resource script into, so none is used.
-    KitLog("-WARNING: Resource file is not used.");
-    CGameLog::Warning("Resource file is not used.");
+    if (!m_resourceScript.empty()) {
+        m_resourceManager = new hgeResourceManager(m_resourceScript.c_str()); // deleted by the destructor
+        KitLog("----HINT: ResourceManager is created. Resource file: " + m_resourceScript);
+        CGameLog::Info("ResourceManager is created. Resource file: " + m_resourceScript);
+        // Start-up goes on either way.
+        if (m_resourceManager->Precache(1)) {
+            KitLog("----HINT: Init resource group is loaded.");
+            CGameLog::Info("Init resource group is loaded.");
+        } else {
+            KitLog("-WARNING: Init resource group is NOT loaded.");
+            CGameLog::Warning("Init resource group is NOT loaded.");
+        }
+    } else {
+        KitLog("-WARNING: Resource file is not used.");
+        CGameLog::Warning("Resource file is not used.");
+    }
 
     m_entityManager = new CEntityManager(); // owned; deleted first by the destructor
     KitLog("----HINT: EntityManager is created.");
@@ -274,6 +297,11 @@ bool CEngine::OnRender()
         m_entityManager->Render();
     Render();
     // The cursor sprite comes from the resource manager; without one nothing is drawn.
+    if (m_resourceManager && m_drawSpriteCursor && m_hge->System_GetState(HGE_HIDEMOUSE) &&
+        m_hge->Input_IsMouseOver()) {
+        if (hgeSprite* cursor = m_resourceManager->GetSprite(m_cursorSpriteName.c_str()))
+            cursor->Render(m_mouseX, m_mouseY);
+    }
     m_hge->Gfx_EndScene();
     return false;
 }

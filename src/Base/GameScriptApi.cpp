@@ -12,19 +12,12 @@ bool RegisterGameScriptApi()
     return true;
 }
 
-// The module declares functions only, none of which the documented order names (the
-// order lists classes); GameScriptApiTest checks that they are script globals.
 const SScriptModule& GameScriptApiModule()
 {
-    static const SScriptModule module = {{}, {}, &RegisterGameScriptApi};
+    static const SScriptModule module = {{"PlaySound", "PlayMusic", "StopMusic", "LoadSound", "LoadMusic",
+                                          "SetMusicFadeRate", "GetCurrentMusicTrackName",
+                                          "GetCurrentMusicTrackDuration"},
+                                         {},
+                                         &RegisterGameScriptApi};
     return module;
 }
-
-const char* const kGameScriptAudioFunctions[8] = {"PlaySound",
-                                                  "PlayMusic",
-                                                  "StopMusic",
-                                                  "LoadSound",
-                                                  "LoadMusic",
-                                                  "SetMusicFadeRate",
-                                                  "GetCurrentMusicTrackName",
-                                                  "GetCurrentMusicTrackDuration"};

@@ -8,7 +8,4 @@
 
 bool RegisterGameScriptApi();
 
-// The sound and music functions the module declares so far.
-extern const char* const kGameScriptAudioFunctions[8];
-
 const SScriptModule& GameScriptApiModule();

@@ -3,6 +3,7 @@
 #include "Platform/MessageService.h"
 #include "Quarnel/Audio/AudioManager.h"
 #include "Quarnel/Core/Drawing.h"
+#include "Kit/HelperKit.h"
 #include "Quarnel/Core/GameLog.h"
 
 #include "FakeKit.h"
@@ -12,6 +13,7 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -428,6 +430,136 @@ TEST_F(EngineTest, DrawingHelpersUseTheEngineKit)
     EXPECT_EQ(m_kit.lines[0].x2, 15);
     EXPECT_EQ(m_kit.lines[3].x2, 5);
     EXPECT_EQ(m_kit.lines[3].y2, 0);
+}
+
+} // namespace
+
+namespace {
+
+// A fake kit that reads resource files from the current folder and makes a texture of
+// every image file it can read; the kit's helper classes use it too.
+class FileFakeKit : public FakeKit
+{
+public:
+    void* Resource_Load(const char* filename, DWORD* size) override
+    {
+        FILE* probe = std::fopen(filename, "rb");
+        if (!probe)
+            return nullptr;
+        std::fclose(probe);
+        std::string text = TempDir::Read(filename);
+        char* data = new char[text.size() + 1];
+        text.copy(data, text.size());
+        if (size)
+            *size = DWORD(text.size());
+        return data;
+    }
+    void Resource_Free(void* res) override { delete[] static_cast<char*>(res); }
+    HTEXTURE Texture_Load(const char* filename, DWORD, bool) override
+    {
+        FILE* probe = std::fopen(filename, "rb");
+        if (!probe)
+            return 0;
+        std::fclose(probe);
+        return ++lastTexture;
+    }
+    int Texture_GetWidth(HTEXTURE, bool) override { return 16; }
+    int Texture_GetHeight(HTEXTURE, bool) override { return 16; }
+    HTEXTURE lastTexture = 0;
+};
+
+class EngineResourceScriptTest : public EngineTest
+{
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        FakeKit::s_current = &m_files;
+        HelperKit::Substitute(&m_files);
+        std::ofstream(m_work / "cursor.png") << "image";
+    }
+    void TearDown() override
+    {
+        EngineTest::TearDown();
+        HelperKit::Substitute(nullptr);
+    }
+    void Script(const std::string& text) { std::ofstream(m_work / "main.res") << text; }
+
+    FileFakeKit m_files;
+};
+
+const char kCursorScript[] = "Texture cursortex { filename=cursor.png resgroup=1 }\n"
+                             "Sprite Cursor { texture=cursortex rect=0,0,8,8 resgroup=1 }\n";
+
+TEST_F(EngineResourceScriptTest, CreatesManagerLoadsGroupOneAndDestroysItBeforeTheKit)
+{
+    Script(kCursorScript);
+    TestEngine& engine = MakeEngine();
+    engine.SetResourceScript("main.res");
+    ASSERT_TRUE(engine.Startup());
+    ASSERT_NE(engine.GetResourceManager(), nullptr);
+    EXPECT_EQ(m_files.lastTexture, 1u);
+    std::vector<std::string> log = KitLog();
+    EXPECT_EQ(
+        std::vector<std::string>(log.end() - 3, log.end()),
+        (std::vector<std::string>{"----HINT: ResourceManager is created. Resource file: main.res",
+                                  "----HINT: Init resource group is loaded.", "----HINT: EntityManager is created."}));
+    std::vector<std::string> rows = Rows();
+    EXPECT_EQ(std::vector<std::string>(rows.end() - 3, rows.end()),
+              (std::vector<std::string>{"Info: ResourceManager is created. Resource file: main.res",
+                                        "Info: Init resource group is loaded.", "Info: EntityManager is created."}));
+
+    size_t kitLines = log.size();
+    m_engine.reset();
+    log = KitLog();
+    EXPECT_EQ(std::vector<std::string>(log.begin() + long(kitLines), log.end()),
+              (std::vector<std::string>{"----HINT: EntityManager is destroyed (0).",
+                                        "----HINT: AudioManager is destroyed (0).",
+                                        "----HINT: ResourceManager is destroyed.", "----HINT: HGE is destroyed."}));
+    EXPECT_EQ(Rows().at(Rows().size() - 2), "Info: ResourceManager is destroyed.");
+}
+
+TEST_F(EngineResourceScriptTest, IncompleteGroupOneWarnsAndStartupGoesOn)
+{
+    Script("Texture missing { filename=missing.png resgroup=1 }\n");
+    TestEngine& engine = MakeEngine();
+    engine.SetResourceScript("main.res");
+    EXPECT_TRUE(engine.Startup());
+    std::vector<std::string> log = KitLog();
+    EXPECT_EQ(log.at(log.size() - 2), "-WARNING: Init resource group is NOT loaded.");
+    std::vector<std::string> rows = Rows();
+    EXPECT_EQ(rows.at(rows.size() - 2), "Warning: Init resource group is NOT loaded.");
+}
+
+TEST_F(EngineResourceScriptTest, CursorSpriteIsDrawnAtTheMouseWhileTheSystemCursorIsHidden)
+{
+    Script(kCursorScript);
+    TestEngine& engine = MakeEngine();
+    engine.SetResourceScript("main.res");
+    ASSERT_TRUE(engine.Startup());
+    m_files.mouseX = 40;
+    m_files.mouseY = 50;
+    m_files.funcs[HGE_FRAMEFUNC]();
+    m_files.quads.clear();
+    m_files.funcs[HGE_RENDERFUNC]();
+    ASSERT_EQ(m_files.quads.size(), 1u);
+    EXPECT_EQ(m_files.quads[0].v[0].x, 40.0f);
+    EXPECT_EQ(m_files.quads[0].v[2].y, 58.0f);
+
+    for (int step = 0; step < 3; ++step) {
+        engine.SetDrawSpriteCursor(step != 0);
+        m_files.mouseOver = step != 1;
+        m_files.System_SetState(HGE_HIDEMOUSE, step != 2);
+        m_files.quads.clear();
+        m_files.funcs[HGE_RENDERFUNC]();
+        EXPECT_TRUE(m_files.quads.empty()) << step;
+    }
+    engine.SetDrawSpriteCursor(true);
+    m_files.mouseOver = true;
+    m_files.System_SetState(HGE_HIDEMOUSE, true);
+    engine.SetCursor("NoSuchSprite");
+    m_files.funcs[HGE_RENDERFUNC]();
+    EXPECT_TRUE(m_files.quads.empty());
 }
 
 } // namespace

@@ -80,6 +80,7 @@ protected:
         return luabind::type(luabind::globals(ScriptHost::Instance().GetLuaState())[name]) == LUA_TNIL;
     }
     std::string LogText() const { return TempDir::Read(m_save.Path() + "/Log.html"); }
+    bool ErrorFree() const { return LogText().find("Lua error") == std::string::npos; }
     SceneKit m_sceneKit;
 };
 
@@ -173,6 +174,46 @@ TEST_F(EntityScriptTest, ScriptConstructedEntitiesBelongToTheirScriptObject)
     EXPECT_EQ(PelfroFramework::CCountBase::GetLiveCount(), before + 1);
     EXPECT_EQ(Manager()->GetRenderList().size(), 1u);
     Frame();
+}
+
+// Runs a script from its update or its draw, as scripted entities do.
+class CScriptedEntity : public CEntity
+{
+public:
+    std::string onUpdate, onRender;
+    void Update(float) override
+    {
+        if (!onUpdate.empty())
+            ScriptHost::Instance().DoString(onUpdate);
+    }
+    void Render() override
+    {
+        if (!onRender.empty())
+            ScriptHost::Instance().DoString(onRender);
+    }
+};
+
+TEST_F(EntityScriptTest, ScriptsRunFromUpdateAndDrawMayChangeTheSceneUnderThePasses)
+{
+    ASSERT_TRUE(Run("kept = {} for i = 1, 6 do kept[i] = CreateSpriteEntity() kept[i]:SetSprite('') end"));
+    auto* scripted = new CScriptedEntity();
+    Manager()->AddEntity(scripted);
+    ScriptHost::Instance().SetGlobal("scripted", static_cast<CEntity*>(scripted));
+    Frame();
+    scripted->onUpdate = "for i = 1, 30 do CreateSpriteEntity():AttachTo(kept[1]) end"
+                         " kept[6]:Destroy() kept[2]:AttachTo(kept[3]) kept[4]:Hide()";
+    scripted->onRender = "kept[5]:Hide() owned = Sprite() owned:SetSprite('') owned:AttachTo(kept[1])"
+                         " owned = nil collectgarbage()";
+    Frame();
+    scripted->onUpdate.clear();
+    scripted->onRender.clear();
+    Frame();
+    Frame();
+    EXPECT_TRUE(ErrorFree());
+    // 6 sprites made first, less the destroyed one, the scripted entity and the 30 made.
+    EXPECT_EQ(Manager()->GetEntities().size(), 5u + 1u + 30u);
+    EXPECT_FALSE(Run("kept[6]:SetX(0)"));
+    ASSERT_TRUE(Run("kept = nil scripted = nil"));
 }
 
 } // namespace

@@ -13,58 +13,18 @@
 namespace {
 
 // The registration order, as the script modules' table documents it.
-const char* const kDocumentedOrder[] = {"Timer",
-                                        "Animation",
-                                        "CAnimation",
-                                        "spr",
-                                        "CRenderClipper",
-                                        "CEntity",
-                                        "CAutoRegisterEntity",
-                                        "Sprite",
-                                        "CompositionElement",
-                                        "CompositionSequence",
-                                        "CMouseHolder",
-                                        "CreditsText",
-                                        "PelfroAnimationEffector",
-                                        "AnimationEffector",
-                                        "AutoRegAnimationEffector",
-                                        "FramesEffector",
-                                        "AnimEntity",
-                                        "RefCounter",
-                                        "GUIControl",
-                                        "Slider",
-                                        "CheckBox",
-                                        "Text",
-                                        "CTextEntity",
-                                        "CButtonEntity",
-                                        "GUIEntity",
-                                        "ListboxEntity",
-                                        "ListboxEntityEx",
-                                        "ScreenEntity",
-                                        "ButtonListener",
-                                        "ListboxListener",
-                                        "CScreenEx",
-                                        "Console",
-                                        "ScreentController",
-                                        "SPlayer",
-                                        "CGameScreen",
-                                        "CScriptedGameScreen",
-                                        "CTask",
-                                        "CLevelScreen",
-                                        "CGameState",
-                                        "CGameStateRecord",
-                                        "CPlayField",
-                                        "CGameObjectBase",
-                                        "CGameObject",
-                                        "CParticleSystemEntity",
-                                        "SoundEntity",
-                                        "MusicEntity",
-                                        "AmbientSoundEntity",
-                                        "CResourcePreloadManager",
-                                        "SetSystemWallpaper",
-                                        "SetSystemScreenSaver",
-                                        "SaveResourceIntoMyDocumetsFolder",
-                                        "MovieEntity"};
+const char* const kDocumentedOrder[] = {
+    "Timer", "Animation", "CAnimation", "spr", "CRenderClipper", "CEntity", "CAutoRegisterEntity", "Sprite",
+    "CompositionElement", "CompositionSequence", "CMouseHolder", "CreditsText", "PelfroAnimationEffector",
+    "AnimationEffector", "AutoRegAnimationEffector", "FramesEffector", "AnimEntity", "RefCounter", "GUIControl",
+    "Slider", "CheckBox", "Text", "CTextEntity", "CButtonEntity", "GUIEntity", "ListboxEntity", "ListboxEntityEx",
+    "ScreenEntity", "ButtonListener", "ListboxListener", "CScreenEx", "Console", "ScreentController", "SPlayer",
+    "CGameScreen", "CScriptedGameScreen", "CTask", "CLevelScreen", "CGameState", "CGameStateRecord", "CPlayField",
+    "CGameObjectBase", "CGameObject", "CParticleSystemEntity", "SoundEntity", "MusicEntity", "AmbientSoundEntity",
+    // The global game API's functions.
+    "PlaySound", "PlayMusic", "StopMusic", "LoadSound", "LoadMusic", "SetMusicFadeRate", "GetCurrentMusicTrackName",
+    "GetCurrentMusicTrackDuration", "CResourcePreloadManager", "SetSystemWallpaper", "SetSystemScreenSaver",
+    "SaveResourceIntoMyDocumetsFolder", "MovieEntity"};
 
 TEST(ScriptModuleTableTest, ModulesFollowTheDocumentedOrder)
 {
@@ -74,14 +34,26 @@ TEST(ScriptModuleTableTest, ModulesFollowTheDocumentedOrder)
     for (size_t i = 0; i < core.size(); ++i)
         EXPECT_EQ(table[i].registerFunction, core[i].registerFunction) << "core module " << i;
 
-    const char* const* next = std::begin(kDocumentedOrder);
+    // Modules follow the documented order; inside one module its names may stand in any
+    // order (a base class is named first), and its free functions need not be documented.
+    auto documentedIndex = [](const std::string& name) {
+        const char* const* at = std::find(std::begin(kDocumentedOrder), std::end(kDocumentedOrder), name);
+        return at == std::end(kDocumentedOrder) ? -1 : int(at - std::begin(kDocumentedOrder));
+    };
+    int previousLast = -1;
     for (const SScriptModule& module : table) {
         ASSERT_NE(module.registerFunction, nullptr);
+        int first = -1, last = -1;
         for (const std::string& name : module.classes) {
-            const char* const* at = std::find(next, std::end(kDocumentedOrder), name);
-            ASSERT_NE(at, std::end(kDocumentedOrder)) << name << " is out of order or not documented";
-            next = at + 1;
+            int index = documentedIndex(name);
+            if (index < 0)
+                continue;
+            first = first < 0 ? index : std::min(first, index);
+            last = std::max(last, index);
         }
+        ASSERT_GE(first, 0) << module.classes.front() << " names no documented class";
+        EXPECT_GT(first, previousLast) << module.classes.front() << " is out of order";
+        previousLast = last;
     }
 }
 

@@ -1,0 +1,37 @@
+#pragma once
+// The kit's animated sprite holding a texture handle from the resource manager, so its
+// texture stays loaded for as long as the animation exists (the handle's reference is
+// given back when the animation is destroyed). Main thread only, like hgeAnimation.
+
+#include "Kit/hgeAnimation.h"
+#include "Quarnel/Render/ResourceManager.h"
+
+namespace Quarnel {
+
+class CAnimation : public hgeAnimation
+{
+public:
+    // The animation on the handle's texture; an empty handle or texture 0 gives an
+    // animation of size 0.
+    CAnimation(const CTextureHandle& texture, int frames, float fps, float x, float y, float w, float h);
+    CAnimation(const CAnimation&) = default;
+    CAnimation& operator=(const CAnimation&) = default;
+    virtual ~CAnimation() = default;
+
+    // A copy of the texture handle (the kit's texture itself: hgeSprite::GetTexture).
+    CTextureHandle GetTexture() const { return m_texture; }
+
+    // One frame over the texture's whole image with the hot spot at its centre, on a
+    // texture the resource manager loads by name (without keep).
+    static CAnimation* CreateByTextureName(CResourceManager& manager, const std::string& name);
+    // The same on the source's texture handle; frames, rectangle, colour and mode are not
+    // copied.
+    static CAnimation* CloneOnTexture(const CAnimation& source);
+
+private:
+    static CAnimation* WholeImage(const CTextureHandle& texture);
+
+    CTextureHandle m_texture;
+};
+
+} // namespace Quarnel

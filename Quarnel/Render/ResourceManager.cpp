@@ -1,0 +1,192 @@
+#include "Quarnel/Render/ResourceManager.h"
+
+#include "Kit/Format_hgeFont.h"
+#include "Kit/HelperKit.h"
+#include "Kit/hgeFont.h"
+#include "Platform/PathResolver.h"
+#include "Quarnel/Render/SystemFontData.h"
+#include "Quarnel/Render/TextureLoad.h"
+
+#include <sys/stat.h>
+
+namespace Quarnel {
+
+namespace {
+
+// The portable form of a path, lower-cased: the cache key and the path that is loaded
+// (the path resolver finds the file whatever its case on disk).
+std::string ToLowerPath(const std::string& path)
+{
+    std::string key = ToSlashPath(path);
+    for (char& c : key)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    return key;
+}
+
+bool IsFileExists(const std::string& path)
+{
+    struct stat info;
+    return !path.empty() && stat(ResolvePath(path).c_str(), &info) == 0;
+}
+
+} // namespace
+
+CResourceManager* CResourceManager::Instance()
+{
+    // Never destroyed: cached textures and fonts live until the process ends.
+    static CResourceManager* instance = new CResourceManager();
+    return instance;
+}
+
+CResourceManager::CResourceManager() : m_hge(HelperKit::Acquire())
+{
+    AddSystemFont(false);
+    AddSystemFont(true);
+}
+
+CResourceManager::~CResourceManager()
+{
+    Clear();
+    m_hge->Release();
+}
+
+void CResourceManager::AddSystemFont(bool formatted)
+{
+    HTEXTURE texture = m_hge->Texture_Load(reinterpret_cast<const char*>(kSystemFontPng), kSystemFontPngSize, false);
+    hgeFont* font =
+        formatted ? new CFormat_hgeFont(kSystemFontDescription, kSystemFontDescriptionSize, kSystemFontName, texture)
+                  : new hgeFont(kSystemFontDescription, kSystemFontDescriptionSize, kSystemFontName, texture);
+    CFontHolder* holder = new CFontHolder(font); // owned by the fonts map
+    holder->AddRef();
+    holder->m_lastingRefs = 1;
+    m_fonts[FontKey(kSystemFontName, formatted)] = holder;
+}
+
+std::string CResourceManager::FontKey(const std::string& name, bool formatted)
+{
+    // A character no file name holds separates the name from the flag.
+    return name + (formatted ? std::string("\0F", 2) : std::string("\0P", 2));
+}
+
+CTextureHandle CResourceManager::GetTexture(const std::string& name, bool keep)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    const std::string key = ToLowerPath(name);
+    CTextureHolder* holder;
+    auto found = m_textures.find(key);
+    if (found != m_textures.end()) {
+        holder = found->second;
+    } else {
+        holder = new CTextureHolder(TextureLoad(m_hge, key, std::string())); // owned by the map
+        m_textures.emplace(key, holder);
+    }
+    // Every keep takes its own lasting reference, cached or not: a keep that took none on
+    // an already cached name let its ReleaseTexture take away another user's reference.
+    if (keep) {
+        holder->AddRef();
+        ++holder->m_lastingRefs;
+    }
+    // The handle's reference is counted here, under the manager's lock, and adopted by the
+    // handle: taking the handle's lock inside the manager's would invert the release order.
+    holder->AddRef();
+    return CTextureHandle(this, holder, &CResourceManager::FreeTexture, CTextureHandle::SAdoptReference());
+}
+
+void CResourceManager::ReleaseTexture(const std::string& name)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    auto found = m_textures.find(ToLowerPath(name));
+    if (found == m_textures.end() || found->second->m_lastingRefs == 0)
+        return;
+    --found->second->m_lastingRefs;
+    if (found->second->DecRef() == 0)
+        FreeTextureEntryLocked(found);
+}
+
+void CResourceManager::FreeTexture(CTextureHolder* holder)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    // Found by identity before the holder is touched: between the last handle's decrement
+    // and this lock another thread may have revived the holder and freed it itself, and the
+    // pointer would then be stale.
+    for (auto entry = m_textures.begin(); entry != m_textures.end(); ++entry) {
+        if (entry->second != holder)
+            continue;
+        if (holder->GetRefCount() == 0)
+            FreeTextureEntryLocked(entry);
+        return;
+    }
+}
+
+void CResourceManager::FreeTextureEntryLocked(std::unordered_map<std::string, CTextureHolder*>::iterator entry)
+{
+    CTextureHolder* holder = entry->second;
+    m_textures.erase(entry);
+    if (holder->GetValue())
+        m_hge->Texture_Free(holder->GetValue());
+    delete holder;
+}
+
+CFontHandle CResourceManager::GetFont(const std::string& name, bool keep, bool formatted)
+{
+    const std::string key = FontKey(name, formatted);
+    auto found = m_fonts.find(key);
+    if (found != m_fonts.end())
+        return CFontHandle(this, found->second, &CResourceManager::FreeFont);
+    if (!IsFileExists(name))
+        return CFontHandle();
+    hgeFont* font = formatted ? new CFormat_hgeFont(name.c_str()) : new hgeFont(name.c_str());
+    CFontHolder* holder = new CFontHolder(font); // owned by the fonts map
+    m_fonts.emplace(key, holder);
+    if (keep) {
+        holder->AddRef();
+        ++holder->m_lastingRefs;
+    }
+    return CFontHandle(this, holder, &CResourceManager::FreeFont);
+}
+
+void CResourceManager::FreeFont(CFontHolder*) {}
+
+void CResourceManager::Clear()
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    for (auto& entry : m_textures) {
+        if (entry.second->GetValue())
+            m_hge->Texture_Free(entry.second->GetValue());
+        delete entry.second;
+    }
+    m_textures.clear();
+    for (auto& entry : m_fonts) {
+        delete entry.second->GetValue();
+        delete entry.second;
+    }
+    m_fonts.clear();
+}
+
+size_t CResourceManager::GetTextureCount()
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_textures.size();
+}
+
+int CResourceManager::GetTextureRefCount(const std::string& name)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    auto found = m_textures.find(ToLowerPath(name));
+    return found == m_textures.end() ? -1 : found->second->GetRefCount();
+}
+
+int CResourceManager::GetTextureLastingRefs(const std::string& name)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    auto found = m_textures.find(ToLowerPath(name));
+    return found == m_textures.end() ? -1 : found->second->m_lastingRefs;
+}
+
+bool CResourceManager::HasFont(const std::string& name, bool formatted) const
+{
+    return m_fonts.count(FontKey(name, formatted)) != 0;
+}
+
+} // namespace Quarnel
