@@ -1,8 +1,9 @@
 // Audio adapter figures: mixing 32 voices for one 1,024-frame buffer, decoding Ogg Vorbis
 // (as a real-time factor) and a volume change on 100 tracks, as the audio manager makes
-// every frame.
+// every frame; and the audio manager's own frame update over 50 tracks.
 #include "AudioDevice/AudioApi.h"
 #include "AudioDevice/ManualDevice.h"
+#include "Quarnel/Audio/AudioManager.h"
 
 #include <benchmark/benchmark.h>
 #include <sndfile.h>
@@ -148,5 +149,38 @@ void BM_SetVolume100Tracks(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * 100);
 }
 BENCHMARK(BM_SetVolume100Tracks)->Unit(benchmark::kNanosecond);
+
+// One frame of the audio manager with 50 tracks, as a scene might hold them: 30 effects
+// (a few looping, some fading), 20 music pieces (one current and fading in, the rest
+// stopped); the update walks every track whether it plays or not.
+void BM_ManagerUpdate50Tracks(benchmark::State& state)
+{
+    CAudioManager manager;
+    manager.SetDevice(ManualDevice::Create(kDeviceRate));
+    std::string effect = Files().Get("effect.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 22050, 0.2);
+    std::string music = Files().Get("music.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 2, kDeviceRate, 10.0);
+    for (int t = 0; t < 30; ++t) {
+        std::string name = "effect" + std::to_string(t);
+        if (!manager.LoadSound(name, effect, 1.0f)) {
+            state.SkipWithError("cannot load an effect");
+            return;
+        }
+        manager.FindSoundTrack(name)->SetFading(t % 3 == 0);
+        if (t % 5 == 0)
+            manager.PlaySound(name, t % 10 == 0);
+    }
+    for (int t = 0; t < 20; ++t)
+        if (!manager.LoadMusic("music" + std::to_string(t), music, 1.0f)) {
+            state.SkipWithError("cannot load a piece");
+            return;
+        }
+    manager.PlayMusic("music0", true, [] {});
+    for (auto _ : state) {
+        manager.Update(0.016f);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * 50);
+}
+BENCHMARK(BM_ManagerUpdate50Tracks)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -14,6 +14,7 @@ namespace {
 
 const char kSaveFolderPath[] = "Tandril Game Studios\\Dunmirth - Hollowmere\\SE";
 const char kDemoSceneScript[] = "data\\Scripts\\DemoScene.lua";
+const char kDemoAudioScript[] = "data\\Scripts\\DemoAudio.lua";
 const char kDemoTexture[] = "data\\Textures\\DemoSprite.png";
 const char kDemoAnimation[] = "DemoOrbPulse";
 const char kStringsFile[] = "data\\Text\\Strings.txt";
@@ -88,6 +89,7 @@ int CDemoApp::Run()
         return 1;
     RunHostCheckScript(); // a failing script is logged; the game goes on
     ScriptHost::Instance().DoFile(kDemoSceneScript);
+    ScriptHost::Instance().DoFile(kDemoAudioScript); // music and a click through the script API
     m_font.reset(new hgeFont("data\\Fonts\\DemoFont.fnt"));
     Quarnel::CApplication::Run();
     return 0;

@@ -3,6 +3,7 @@
 #include "Kit/KeyCodes.h"
 #include "Platform/MessageService.h"
 #include "Platform/PathResolver.h"
+#include "Quarnel/Audio/AudioManager.h"
 #include "Quarnel/Core/CursorSprite.h"
 #include "Quarnel/Core/GameLog.h"
 #include "Quarnel/Core/RenderContext.h"
@@ -306,6 +307,8 @@ void CApplication::SetCurrentCursor(const std::shared_ptr<CCursor>& cursor)
 bool CApplication::FocusLost()
 {
     m_windowActive = false;
+    if (m_audioManager)
+        m_audioManager->PauseCurrentMusic();
     return false;
 }
 
@@ -314,6 +317,9 @@ bool CApplication::FocusGain()
     m_windowActive = true;
     ReadDesktopSize();
     ForceFullScreenIfNeeded();
+    // Resumes with the end callback the piece holds, so a chain of pieces goes on.
+    if (m_audioManager)
+        m_audioManager->ResumeCurrentMusic();
     return false;
 }
 

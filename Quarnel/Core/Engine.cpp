@@ -1,7 +1,11 @@
 #include "Quarnel/Core/Engine.h"
 
+#include "AudioDevice/AudioApi.h"
 #include "Kit/hgeResourceManager.h"
 #include "Kit/hgeSprite.h"
+#include "Platform/MessageService.h"
+#include "Quarnel/Audio/AudioManager.h"
+#include "Quarnel/Audio/Track.h"
 #include "Quarnel/Core/GameLog.h"
 #include "Quarnel/Scene/CountBase.h"
 #include "Quarnel/Scene/EntityManager.h"
@@ -54,10 +58,9 @@ int LiveEntityCount()
     return CCountBase::GetLiveCount();
 }
 
-// Audio tracks keep their own count once they exist; until then none can be alive.
 int LiveTrackCount()
 {
-    return 0;
+    return PelfroFramework::CTrack::GetLiveCount();
 }
 
 bool ExecutablePath(std::string& path, int& error)
@@ -131,6 +134,10 @@ CEngine::~CEngine()
     KitLog("----HINT: EntityManager is destroyed (" + std::to_string(LiveEntityCount()) + ").");
     CGameLog::Info("EntityManager is destroyed: " + std::to_string(LiveEntityCount()));
 
+    if (m_audioManager) {
+        delete m_audioManager;
+        m_audioManager = nullptr;
+    }
     KitLog("----HINT: AudioManager is destroyed (" + std::to_string(LiveTrackCount()) + ").");
     CGameLog::Info("AudioManager is destroyed: " + std::to_string(LiveTrackCount()));
 
@@ -164,6 +171,14 @@ void CEngine::KitLog(const std::string& line)
 
 bool CEngine::Startup()
 {
+    // The device is opened here rather than by the manager, so the warning below comes
+    // before anything else; without one the game runs silent.
+    m_audioManager = new CAudioManager(); // owned; deleted by the destructor after the entities
+    m_audioManager->SetDevice(audiere::OpenDevice(nullptr, "global=false"));
+    if (!m_audioManager->HasDevice())
+        Platform::ShowMessage({"Warning", "Sound Card not detected. The game will continue without audio.",
+                               Platform::EMessageIcon::None, nullptr});
+
     CGameLog& log = CGameLog::Instance();
     log.SetPath(m_saveFolder + "Log.html");
     log.WriteSessionHeader();
@@ -218,6 +233,20 @@ bool CEngine::Startup()
     KitLog("----HINT: HGE is created.");
     CGameLog::Info("HGE is created.");
 
+    if (m_audioManager) {
+        KitLog("----HINT: AudioManager is created.");
+        CGameLog::Info("AudioManager is created.");
+        if (m_audioManager->HasDevice()) {
+            m_audioManager->SetSoundVolume(m_hge->Ini_GetFloat("SYSTEM", "SoundVolume", 1.0f));
+            m_audioManager->SetMusicVolume(m_hge->Ini_GetFloat("SYSTEM", "MusicVolume", 0.8f));
+            KitLog("----HINT: Audio device is created.");
+            CGameLog::Info("Audio device is created.");
+        } else {
+            KitLog("-WARNING: Audio device is NOT created.");
+            CGameLog::Warning("Audio device is NOT created.");
+        }
+    }
+
     if (!m_resourcePackName.empty() &&
         !m_hge->Resource_AttachPack(m_resourcePackName.c_str(), m_resourcePackPassword.c_str())) {
         KitLog("ERORR: Error ResPack attaching.");
@@ -254,6 +283,8 @@ bool CEngine::OnFrame()
     m_hge->Input_GetMousePos(&m_mouseX, &m_mouseY);
     if (m_entityManager)
         m_entityManager->Update(elapsed);
+    if (m_audioManager)
+        m_audioManager->Update(elapsed);
     Update(elapsed);
     return m_exit;
 }

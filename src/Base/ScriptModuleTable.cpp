@@ -1,10 +1,12 @@
 #include "src/Base/ScriptModuleTable.h"
 
+#include "Quarnel/Audio/AudioScriptModules.h"
 #include "Quarnel/Render/AnimationScript.h"
 #include "Quarnel/Render/RenderClipperScript.h"
 #include "Quarnel/Saving/GameStateScript.h"
 #include "Quarnel/Saving/PlayerScript.h"
 #include "Quarnel/Scene/SceneScriptModules.h"
+#include "src/Base/GameScriptApi.h"
 
 // Each module joins at its place in the order when it is built; see ScriptModules.cpp. Within
 // a module a base class is named before the classes derived from it.
@@ -23,6 +25,10 @@ const std::vector<SScriptModule>& GetGameScriptModules()
         table.push_back(AnimExEntityScriptModule());
         table.push_back({{"SPlayer"}, {}, &RegisterPlayerScriptApi});
         table.push_back({{"CGameState", "CGameStateRecord"}, {}, &RegisterGameStateScriptApi});
+        table.push_back(SoundEntityScriptModule());
+        table.push_back(MusicEntityScriptModule());
+        table.push_back(AmbientSoundEntityScriptModule());
+        table.push_back(GameScriptApiModule());
         return table;
     }();
     return modules;

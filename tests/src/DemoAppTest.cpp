@@ -1,5 +1,7 @@
 #include "src/DemoApp.h"
 
+#include "Quarnel/Audio/AudioManager.h"
+
 #include "Kit/hgeAnimation.h"
 #include "Kit/hgeSprite.h"
 #include "Quarnel/Core/GameLog.h"
@@ -46,6 +48,15 @@ TEST(DemoAppTest, RunsFramesAndLogsEveryStep)
         app.SetFrameLimit(5);
         EXPECT_EQ(app.Run(), 0);
         EXPECT_EQ(app.GetFrames(), 5);
+        // The start-up audio script: the demo piece is the current music, repeating, and
+        // the click has played.
+        CAudioManager* audio = app.GetAudioManager();
+        ASSERT_TRUE(audio && audio->HasDevice());
+        EXPECT_EQ(audio->GetCurrentMusicName(), "DemoTheme");
+        ASSERT_TRUE(audio->HasMusic("DemoTheme"));
+        EXPECT_TRUE(audio->FindMusicTrack("DemoTheme")->GetStream()->isPlaying());
+        EXPECT_GT(audio->FindMusicTrack("DemoTheme")->GetDuration(), 10.0f);
+        EXPECT_TRUE(audio->HasSound("DemoClick"));
         // The start-up script built the demo scene: textured sprites and playing animations,
         // drawn in layer and depth order.
         CEntityManager* manager = app.GetEntityManager();

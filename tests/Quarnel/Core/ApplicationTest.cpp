@@ -3,6 +3,7 @@
 #include "Kit/HelperKit.h"
 #include "Kit/hgeAnimation.h"
 #include "Platform/MessageService.h"
+#include "Quarnel/Audio/AudioManager.h"
 #include "Quarnel/Core/GameLog.h"
 #include "Quarnel/Core/RenderContext.h"
 #include "Quarnel/Saving/StringTable.h"
@@ -11,6 +12,7 @@
 #include "Support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <sndfile.h>
 
 #include <cstdlib>
 #include <memory>
@@ -394,6 +396,43 @@ TEST_F(ApplicationTest, FocusLossAndGainFollowTheWindowAndCheckTheDesktopAgain)
     EXPECT_TRUE(app.IsFullScreenForced());
     EXPECT_FALSE(m_kit.bools[HGE_WINDOWED]);
     EXPECT_EQ(m_boxes, std::vector<std::string>{"WARNING|FORCING_FULLSCREEN"});
+}
+
+// Focus loss pauses the current piece where it is; focus gain resumes it with the end
+// callback it holds.
+TEST_F(ApplicationTest, FocusLossPausesTheCurrentMusicAndFocusGainResumesIt)
+{
+    std::string file = m_work.Path() + "/theme.wav";
+    SF_INFO info{};
+    info.samplerate = 8000;
+    info.channels = 1;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    SNDFILE* sound = sf_open(file.c_str(), SFM_WRITE, &info);
+    ASSERT_NE(sound, nullptr);
+    std::vector<short> frames(80000, 1000);
+    sf_writef_short(sound, frames.data(), 80000);
+    sf_close(sound);
+
+    TestApp& app = Start(1920, 1080, true);
+    CAudioManager* audio = app.GetAudioManager();
+    ASSERT_TRUE(audio && audio->HasDevice());
+    m_kit.funcs[HGE_FOCUSLOSTFUNC](); // nothing playing: nothing to pause
+    m_kit.funcs[HGE_FOCUSGAINFUNC]();
+    ASSERT_TRUE(audio->LoadMusic("theme", file, 1.0f));
+    int fired = 0;
+    audio->PlayMusic("theme", true, [&] { ++fired; });
+    PelfroFramework::CMusicTrack* track = audio->FindMusicTrack("theme");
+
+    m_kit.funcs[HGE_FOCUSLOSTFUNC]();
+    EXPECT_TRUE(track->IsPaused());
+    EXPECT_FALSE(track->GetStream()->isPlaying());
+    int position = track->GetStream()->getPosition();
+    m_kit.funcs[HGE_FOCUSGAINFUNC]();
+    EXPECT_FALSE(track->IsPaused());
+    EXPECT_TRUE(track->GetStream()->isPlaying());
+    EXPECT_TRUE(track->HasEndCallback());
+    EXPECT_GE(track->GetStream()->getPosition(), position);
+    EXPECT_EQ(fired, 0);
 }
 
 TEST_F(ApplicationTest, RunFramesUntilTheExitFlagStopsTheLoop)

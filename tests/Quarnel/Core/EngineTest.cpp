@@ -1,5 +1,7 @@
 #include "Quarnel/Core/Engine.h"
 
+#include "Platform/MessageService.h"
+#include "Quarnel/Audio/AudioManager.h"
 #include "Quarnel/Core/Drawing.h"
 #include "Kit/HelperKit.h"
 #include "Quarnel/Core/GameLog.h"
@@ -8,8 +10,11 @@
 #include "Support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <sndfile.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -151,12 +156,14 @@ TEST_P(EngineStartupTest, StartsInOrderAndNeverOverwritesSettings)
     engine.SetVersion("1.2");
     ASSERT_TRUE(engine.Startup());
 
-    EXPECT_EQ(KitLog(), (std::vector<std::string>{"Production name: Tandril Application ( version: 1.2 )",
-                                                  "----HINT: HGE is created.", "-WARNING: Resource file is not used.",
-                                                  "----HINT: EntityManager is created."}));
+    EXPECT_EQ(KitLog(), (std::vector<std::string>{
+                            "Production name: Tandril Application ( version: 1.2 )", "----HINT: HGE is created.",
+                            "----HINT: AudioManager is created.", "----HINT: Audio device is created.",
+                            "-WARNING: Resource file is not used.", "----HINT: EntityManager is created."}));
     EXPECT_EQ(Rows(), (std::vector<std::string>{"Info: Executable file path: " + ExecutablePath(),
                                                 "Info: Production name: Tandril Application ( version: 1.2 )",
-                                                "Info: HGE is created.", "Warning: Resource file is not used.",
+                                                "Info: HGE is created.", "Info: AudioManager is created.",
+                                                "Info: Audio device is created.", "Warning: Resource file is not used.",
                                                 "Info: EntityManager is created."}));
     EXPECT_NE(engine.GetEntityManager(), nullptr);
 
@@ -269,6 +276,126 @@ TEST_F(EngineTest, FrameAndRenderThroughTheKitCallbacks)
     EXPECT_FALSE(m_kit.funcs[HGE_GFXRESTOREFUNC]());
     EXPECT_FALSE(m_kit.funcs[HGE_FOCUSLOSTFUNC]());
     EXPECT_FALSE(m_kit.funcs[HGE_FOCUSGAINFUNC]());
+}
+
+struct SAudioVolumeCase
+{
+    const char* name;
+    const char* ini;
+    float soundVolume;
+    float musicVolume;
+};
+
+void PrintTo(const SAudioVolumeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class EngineAudioTest : public EngineTest, public ::testing::WithParamInterface<SAudioVolumeCase>
+{
+};
+
+// Start-up opens the device (SDL's dummy output in tests) and takes the master volumes
+// from the settings, clamped.
+TEST_P(EngineAudioTest, StartupOpensTheDeviceAndReadsTheVolumes)
+{
+    const SAudioVolumeCase& c = GetParam();
+    m_work.Write("app.ini", c.ini);
+    std::vector<Platform::SMessage> boxes;
+    Platform::SetMessageService([&](const Platform::SMessage& m) { boxes.push_back(m); });
+    TestEngine& engine = MakeEngine();
+    ASSERT_TRUE(engine.Startup());
+    Platform::SetMessageService({});
+    EXPECT_TRUE(boxes.empty());
+    CAudioManager* audio = engine.GetAudioManager();
+    ASSERT_NE(audio, nullptr);
+    EXPECT_TRUE(audio->HasDevice());
+    EXPECT_FLOAT_EQ(audio->GetSoundVolume(), c.soundVolume);
+    EXPECT_FLOAT_EQ(audio->GetMusicVolume(), c.musicVolume);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, EngineAudioTest,
+    ::testing::Values(SAudioVolumeCase{"Defaults", "[SYSTEM]\n", 1.0f, 0.8f},
+                      SAudioVolumeCase{"FromSettings", "[SYSTEM]\nSoundVolume=0.25\nMusicVolume=0.5\n", 0.25f, 0.5f},
+                      SAudioVolumeCase{"Clamped", "[SYSTEM]\nSoundVolume=-3\nMusicVolume=1.5\n", 0.0f, 1.0f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// No output can be opened: a warning, the settings' volumes stay unread and the game runs
+// silent.
+TEST_F(EngineTest, NoAudioDeviceWarnsAndRunsSilent)
+{
+    const char* old = std::getenv("SDL_AUDIODRIVER");
+    std::string saved = old ? old : "";
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    m_work.Write("app.ini", "[SYSTEM]\nSoundVolume=0.25\n");
+    std::vector<Platform::SMessage> boxes;
+    Platform::SetMessageService([&](const Platform::SMessage& m) { boxes.push_back(m); });
+    TestEngine& engine = MakeEngine();
+    bool started = engine.Startup();
+    Platform::SetMessageService({});
+    if (old)
+        setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    else
+        unsetenv("SDL_AUDIODRIVER");
+    ASSERT_TRUE(started);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, "Warning");
+    EXPECT_EQ(boxes[0].text, "Sound Card not detected. The game will continue without audio.");
+    EXPECT_EQ(boxes[0].icon, Platform::EMessageIcon::None);
+    EXPECT_EQ(boxes[0].owner, nullptr);
+    CAudioManager* audio = engine.GetAudioManager();
+    ASSERT_NE(audio, nullptr);
+    EXPECT_FALSE(audio->HasDevice());
+    EXPECT_FLOAT_EQ(audio->GetSoundVolume(), 1.0f);
+    EXPECT_TRUE(audio->LoadMusic("theme", "missing.ogg", 1.0f));
+    EXPECT_FALSE(audio->HasMusic("theme"));
+
+    // Right after the kit start.
+    std::vector<std::string> log = KitLog();
+    auto kit = std::find(log.begin(), log.end(), "----HINT: HGE is created.");
+    ASSERT_GE(std::distance(kit, log.end()), 3);
+    EXPECT_EQ(
+        std::vector<std::string>(kit + 1, kit + 3),
+        (std::vector<std::string>{"----HINT: AudioManager is created.", "-WARNING: Audio device is NOT created."}));
+    std::vector<std::string> rows = Rows();
+    auto row = std::find(rows.begin(), rows.end(), "Info: HGE is created.");
+    ASSERT_GE(std::distance(row, rows.end()), 3);
+    EXPECT_EQ(std::vector<std::string>(row + 1, row + 3),
+              (std::vector<std::string>{"Info: AudioManager is created.", "Warning: Audio device is NOT created."}));
+}
+
+// Each frame updates the audio manager with the frame's time; shutdown deletes the
+// manager and its tracks before it reports how many tracks are still alive.
+TEST_F(EngineTest, FramesUpdateTheAudioAndShutdownDeletesItsTracks)
+{
+    std::string file = m_work.Path() + "/theme.wav";
+    SF_INFO info{};
+    info.samplerate = 8000;
+    info.channels = 1;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    SNDFILE* sound = sf_open(file.c_str(), SFM_WRITE, &info);
+    ASSERT_NE(sound, nullptr);
+    std::vector<short> frames(8000, 1000);
+    sf_writef_short(sound, frames.data(), 8000);
+    sf_close(sound);
+
+    TestEngine& engine = MakeEngine();
+    ASSERT_TRUE(engine.Startup());
+    CAudioManager* audio = engine.GetAudioManager();
+    ASSERT_TRUE(audio->LoadMusic("theme", file, 1.0f));
+    audio->PlayMusic("theme", true);
+    m_kit.delta = 0.25f;
+    m_kit.funcs[HGE_FRAMEFUNC]();
+    EXPECT_FLOAT_EQ(audio->FindMusicTrack("theme")->GetFadeLevel(), 0.001f + 0.2f * 0.25f);
+    EXPECT_EQ(PelfroFramework::CTrack::GetLiveCount(), 1);
+
+    m_engine.reset();
+    std::vector<std::string> log = KitLog();
+    EXPECT_NE(std::find(log.begin(), log.end(), "----HINT: AudioManager is destroyed (0)."), log.end());
+    std::vector<std::string> rows = Rows();
+    EXPECT_NE(std::find(rows.begin(), rows.end(), "Info: AudioManager is destroyed: 0"), rows.end());
+    EXPECT_EQ(PelfroFramework::CTrack::GetLiveCount(), 0);
 }
 
 TEST_F(EngineTest, DrawingHelpersUseTheEngineKit)

@@ -1,0 +1,8 @@
+-- The demo's sound: a music piece that repeats and a click, loaded by name (the names a
+-- script gives are its own; files are named as the game's data names them).
+
+LoadSound("DemoClick", "data\\Sounds\\DemoClick.ogg")
+LoadMusic("DemoTheme", "data\\Music\\DemoTheme.ogg")
+
+PlayMusic("DemoTheme", true)
+PlaySound("DemoClick")

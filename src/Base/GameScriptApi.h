@@ -1,0 +1,11 @@
+#pragma once
+// The game's global script API: the free functions scripts call without an object, in one
+// module of the global namespace, registered after the audio entities. So far it holds
+// the sound and music functions (see AudioScriptFunctions.h); the other functions and the
+// value classes join it here.
+
+#include "Quarnel/Core/Script/ScriptModules.h"
+
+bool RegisterGameScriptApi();
+
+const SScriptModule& GameScriptApiModule();
