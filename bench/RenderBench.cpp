@@ -1,9 +1,10 @@
 // Render services: picking one object among 300 with pixel hit tests, a cache hit of
 // GetTexture, the texture release that walks a cache of 2,000 textures, on the process's
-// kit (CPU copies; no window is opened).
+// kit (CPU copies; no window is opened), and loading the demo's start-up resource group.
 #include "Quarnel/Core/GameLog.h"
 #include "Quarnel/Render/PixelHitTest.h"
 #include "Quarnel/Render/ResourceManager.h"
+#include "Kit/hgeResourceManager.h"
 #include "tools/ImageFiles.h"
 
 #include <benchmark/benchmark.h>
@@ -14,6 +15,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -143,5 +145,25 @@ void BM_FreeTextureWith2000Cached(benchmark::State& state)
     std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_FreeTextureWith2000Cached)->ArgName("cached_entry")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+
+// The demo's resource script, parsed and its group 1 (texture, sprite, animation, font)
+// loaded, then purged, as the engine's start-up and shutdown do.
+void BM_LoadDemoResourceGroup(benchmark::State& state)
+{
+    TempFolder();
+    char cwd[4096];
+    if (!getcwd(cwd, sizeof cwd) || chdir(QUARNEL_SOURCE_DIR) != 0) {
+        state.SkipWithError("no source folder");
+        return;
+    }
+    for (auto _ : state) {
+        hgeResourceManager resources("data\\Resource\\main.res");
+        if (!resources.Precache(1))
+            state.SkipWithError("group 1 did not load");
+    }
+    if (chdir(cwd) != 0)
+        state.SkipWithError("cannot return to the working folder");
+}
+BENCHMARK(BM_LoadDemoResourceGroup)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -18,6 +18,7 @@ const char kDemoAudioScript[] = "data\\Scripts\\DemoAudio.lua";
 const char kDemoTexture[] = "data\\Textures\\DemoSprite.png";
 const char kDemoAnimation[] = "DemoOrbPulse";
 const char kStringsFile[] = "data\\Text\\Strings.txt";
+const char kResourceScript[] = "data\\Resource\\main.res";
 
 } // namespace
 
@@ -25,6 +26,7 @@ CDemoApp::CDemoApp() : m_resources(new CDemoResources(*this))
 {
     SetSize(1024, 768);
     SetFrameRate(60);
+    SetResourceScript(kResourceScript);
     SetSaveFolder(SelectSaveFolder(kSaveFolderPath, "."));
     InstallScriptModules(GetGameScriptModules());
     StringTable::Instance().Load(kStringsFile);

@@ -98,9 +98,10 @@ TEST(DemoAppTest, RunsFramesAndLogsEveryStep)
 
     std::string log = TempDir::Read(save + "Log.html");
     size_t at = 0;
-    for (const char* row :
-         {"Executable file path: ", "Production name: ", "HGE is created.", "Resource file is not used.",
-          "EntityManager is destroyed: 0", "AudioManager is destroyed: 0", "HGE is destroyed."}) {
+    for (const char* row : {"Executable file path: ", "Production name: ", "HGE is created.",
+                            "ResourceManager is created. Resource file: data\\Resource\\main.res",
+                            "Init resource group is loaded.", "EntityManager is destroyed: 0",
+                            "AudioManager is destroyed: 0", "ResourceManager is destroyed.", "HGE is destroyed."}) {
         at = Find(log, row, at);
         EXPECT_NE(at, std::string::npos) << row;
     }
