@@ -144,14 +144,7 @@ void hgeAnimation::ShowFrame(int n)
         std::swap(u1, u2);
     if (bYFlip)
         std::swap(v1, v2);
-    quad.v[0].tx = u1;
-    quad.v[0].ty = v1;
-    quad.v[1].tx = u2;
-    quad.v[1].ty = v1;
-    quad.v[2].tx = u2;
-    quad.v[2].ty = v2;
-    quad.v[3].tx = u1;
-    quad.v[3].ty = v2;
+    SetQuadTexCoords(u1, v1, u2, v2);
 }
 
 void hgeAnimation::ChangeTextureRect(float dx, float dy)
