@@ -33,10 +33,9 @@ hgeAnimation& hgeAnimation::operator=(const hgeAnimation& anim)
     return *this;
 }
 
-void hgeAnimation::SetMode(int mode)
+void hgeAnimation::StartDirection()
 {
-    Mode = mode;
-    if (mode & HGEANIM_REV) {
+    if (Mode & HGEANIM_REV) {
         nDelta = -1;
         SetFrame(nFrames - 1);
     } else {
@@ -45,17 +44,17 @@ void hgeAnimation::SetMode(int mode)
     }
 }
 
+void hgeAnimation::SetMode(int mode)
+{
+    Mode = mode;
+    StartDirection();
+}
+
 void hgeAnimation::Play()
 {
     bPlaying = true;
     fSinceLastFrame = -1.0f;
-    if (Mode & HGEANIM_REV) {
-        nDelta = -1;
-        SetFrame(nFrames - 1);
-    } else {
-        nDelta = 1;
-        SetFrame(0);
-    }
+    StartDirection();
 }
 
 void hgeAnimation::Rewind(bool toEnd)
