@@ -145,15 +145,21 @@ bool FindKey(const IniText& text, size_t begin, size_t end, const std::string& n
     return false;
 }
 
+// Steps *i over leading white space and then an optional sign; true when the sign is a minus.
+bool SkipSpaceAndSign(const std::string& s, size_t* i)
+{
+    while (*i < s.size() && IsIniSpace(s[*i]))
+        ++*i;
+    if (*i < s.size() && (s[*i] == '+' || s[*i] == '-'))
+        return s[(*i)++] == '-';
+    return false;
+}
+
 // atoi: optional sign and leading digits; 0 without digits; clamped on overflow.
 int ParseInt(const std::string& s)
 {
     size_t i = 0;
-    while (i < s.size() && IsIniSpace(s[i]))
-        ++i;
-    bool negative = false;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-'))
-        negative = s[i++] == '-';
+    const bool negative = SkipSpaceAndSign(s, &i);
     long long v = 0;
     for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) {
         v = v * 10 + (s[i] - '0');
@@ -173,11 +179,7 @@ int ParseInt(const std::string& s)
 double ParseFloat(const std::string& s)
 {
     size_t i = 0;
-    while (i < s.size() && IsIniSpace(s[i]))
-        ++i;
-    bool negative = false;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-'))
-        negative = s[i++] == '-';
+    const bool negative = SkipSpaceAndSign(s, &i);
     size_t start = i, digits = 0;
     auto isDigit = [&](size_t k) { return k < s.size() && s[k] >= '0' && s[k] <= '9'; };
     for (; isDigit(i); ++i)

@@ -33,10 +33,9 @@ hgeAnimation& hgeAnimation::operator=(const hgeAnimation& anim)
     return *this;
 }
 
-void hgeAnimation::SetMode(int mode)
+void hgeAnimation::StartDirection()
 {
-    Mode = mode;
-    if (mode & HGEANIM_REV) {
+    if (Mode & HGEANIM_REV) {
         nDelta = -1;
         SetFrame(nFrames - 1);
     } else {
@@ -45,17 +44,17 @@ void hgeAnimation::SetMode(int mode)
     }
 }
 
+void hgeAnimation::SetMode(int mode)
+{
+    Mode = mode;
+    StartDirection();
+}
+
 void hgeAnimation::Play()
 {
     bPlaying = true;
     fSinceLastFrame = -1.0f;
-    if (Mode & HGEANIM_REV) {
-        nDelta = -1;
-        SetFrame(nFrames - 1);
-    } else {
-        nDelta = 1;
-        SetFrame(0);
-    }
+    StartDirection();
 }
 
 void hgeAnimation::Rewind(bool toEnd)
@@ -144,14 +143,7 @@ void hgeAnimation::ShowFrame(int n)
         std::swap(u1, u2);
     if (bYFlip)
         std::swap(v1, v2);
-    quad.v[0].tx = u1;
-    quad.v[0].ty = v1;
-    quad.v[1].tx = u2;
-    quad.v[1].ty = v1;
-    quad.v[2].tx = u2;
-    quad.v[2].ty = v2;
-    quad.v[3].tx = u1;
-    quad.v[3].ty = v2;
+    SetQuadTexCoords(u1, v1, u2, v2);
 }
 
 void hgeAnimation::ChangeTextureRect(float dx, float dy)

@@ -46,6 +46,8 @@ public:
     int GetFrames() const { return nFrames; }
 
 private:
+    // Sets the step direction from the mode and puts on the frame that direction starts at.
+    void StartDirection();
     // Texture coordinates of frame n, counted from the sprite's rectangle (which stays the
     // first frame's).
     void ShowFrame(int n);

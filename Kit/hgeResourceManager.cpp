@@ -310,98 +310,79 @@ void hgeResourceManager::Free(Entry& e)
     e.loaded = false;
 }
 
+hgeResourceManager::Entry* hgeResourceManager::Loaded(Entry* e)
+{
+    return e && (e->loaded || Create(*e)) ? e : nullptr;
+}
+
 void* hgeResourceManager::GetResource(const char* name, int resgroup)
 {
-    Entry* e = FindOrAddFile(RES_RESOURCE, name, resgroup);
-    if (!e || (!e->loaded && !Create(*e)))
-        return nullptr;
-    return e->raw;
+    Entry* e = Loaded(FindOrAddFile(RES_RESOURCE, name, resgroup));
+    return e ? e->raw : nullptr;
 }
 
 HTEXTURE hgeResourceManager::GetTexture(const char* name, int resgroup)
 {
-    Entry* e = FindOrAddFile(RES_TEXTURE, name, resgroup);
-    if (!e || (!e->loaded && !Create(*e)))
-        return 0;
-    return e->handle;
+    Entry* e = Loaded(FindOrAddFile(RES_TEXTURE, name, resgroup));
+    return e ? e->handle : 0;
 }
 
 HEFFECT hgeResourceManager::GetEffect(const char* name, int resgroup)
 {
-    Entry* e = FindOrAddFile(RES_EFFECT, name, resgroup);
-    if (!e || (!e->loaded && !Create(*e)))
-        return 0;
-    return e->handle;
+    Entry* e = Loaded(FindOrAddFile(RES_EFFECT, name, resgroup));
+    return e ? e->handle : 0;
 }
 
 HMUSIC hgeResourceManager::GetMusic(const char* name, int resgroup)
 {
-    Entry* e = FindOrAddFile(RES_MUSIC, name, resgroup);
-    if (!e || (!e->loaded && !Create(*e)))
-        return 0;
-    return e->handle;
+    Entry* e = Loaded(FindOrAddFile(RES_MUSIC, name, resgroup));
+    return e ? e->handle : 0;
 }
 
 HSTREAM hgeResourceManager::GetStream(const char* name, int resgroup)
 {
-    Entry* e = FindOrAddFile(RES_STREAM, name, resgroup);
-    if (!e || (!e->loaded && !Create(*e)))
-        return 0;
-    return e->handle;
+    Entry* e = Loaded(FindOrAddFile(RES_STREAM, name, resgroup));
+    return e ? e->handle : 0;
 }
 
 HTARGET hgeResourceManager::GetTarget(const char* name)
 {
-    Entry* e = name ? Find(RES_TARGET, name) : nullptr;
-    if (!e || (!e->loaded && !Create(*e)))
-        return 0;
-    return e->handle;
+    Entry* e = Loaded(name ? Find(RES_TARGET, name) : nullptr);
+    return e ? e->handle : 0;
 }
 
 hgeSprite* hgeResourceManager::GetSprite(const char* name)
 {
-    Entry* e = name ? Find(RES_SPRITE, name) : nullptr;
-    if (!e || (!e->loaded && !Create(*e)))
-        return nullptr;
-    return e->sprite.get();
+    Entry* e = Loaded(name ? Find(RES_SPRITE, name) : nullptr);
+    return e ? e->sprite.get() : nullptr;
 }
 
 hgeAnimation* hgeResourceManager::GetAnimation(const char* name)
 {
-    Entry* e = name ? Find(RES_ANIMATION, name) : nullptr;
-    if (!e || (!e->loaded && !Create(*e)))
-        return nullptr;
-    return e->animation.get();
+    Entry* e = Loaded(name ? Find(RES_ANIMATION, name) : nullptr);
+    return e ? e->animation.get() : nullptr;
 }
 
 hgeFont* hgeResourceManager::GetFont(const char* name)
 {
-    Entry* e = name ? Find(RES_FONT, name) : nullptr;
-    if (!e || (!e->loaded && !Create(*e)))
-        return nullptr;
-    return e->font.get();
+    Entry* e = Loaded(name ? Find(RES_FONT, name) : nullptr);
+    return e ? e->font.get() : nullptr;
 }
 
 hgeParticleSystem* hgeResourceManager::GetParticleSystem(const char* name)
 {
-    Entry* e = name ? Find(RES_PARTICLE, name) : nullptr;
-    if (!e || (!e->loaded && !Create(*e)))
-        return nullptr;
-    return e->particles.get();
+    Entry* e = Loaded(name ? Find(RES_PARTICLE, name) : nullptr);
+    return e ? e->particles.get() : nullptr;
 }
 
 hgeDistortionMesh* hgeResourceManager::GetDistortionMesh(const char* name)
 {
-    Entry* e = name ? Find(RES_DISTORT, name) : nullptr;
-    if (!e || (!e->loaded && !Create(*e)))
-        return nullptr;
-    return e->mesh.get();
+    Entry* e = Loaded(name ? Find(RES_DISTORT, name) : nullptr);
+    return e ? e->mesh.get() : nullptr;
 }
 
 hgeStringTable* hgeResourceManager::GetStringTable(const char* name, int resgroup)
 {
-    Entry* e = FindOrAddFile(RES_STRTABLE, name, resgroup);
-    if (!e || (!e->loaded && !Create(*e)))
-        return nullptr;
-    return e->strings.get();
+    Entry* e = Loaded(FindOrAddFile(RES_STRTABLE, name, resgroup));
+    return e ? e->strings.get() : nullptr;
 }

@@ -84,6 +84,8 @@ private:
     // The entry of name, or a new one for a plain file name.
     Entry* FindOrAddFile(int type, const char* name, int resgroup);
     bool Create(Entry& e);
+    // e once its resource is made (made now when it is not yet); null for none or a failure.
+    Entry* Loaded(Entry* e);
     void Free(Entry& e);
     void FreeAll();
     void Log(const std::string& line) const;

@@ -18,14 +18,7 @@ hgeSprite::hgeSprite(HTEXTURE tex, float x, float y, float w, float h)
     }
     quad.tex = tex;
     float u1 = x / tex_width, v1 = y / tex_height, u2 = (x + w) / tex_width, v2 = (y + h) / tex_height;
-    quad.v[0].tx = u1;
-    quad.v[0].ty = v1;
-    quad.v[1].tx = u2;
-    quad.v[1].ty = v1;
-    quad.v[2].tx = u2;
-    quad.v[2].ty = v2;
-    quad.v[3].tx = u1;
-    quad.v[3].ty = v2;
+    SetQuadTexCoords(u1, v1, u2, v2);
     for (hgeVertex& v : quad.v) {
         v.z = 0.5f;
         v.col = 0xFFFFFFFF;
@@ -76,9 +69,20 @@ void hgeSprite::Tex2Size(float* w, float* h) const
     *h = quad.tex2 ? float(hge->Texture_GetHeight(quad.tex2)) : 1.0f;
 }
 
-void hgeSprite::Render(float x, float y)
+void hgeSprite::SetQuadTexCoords(float u1, float v1, float u2, float v2)
 {
-    float x1 = x - hotX, y1 = y - hotY, x2 = x + width - hotX, y2 = y + height - hotY;
+    quad.v[0].tx = u1;
+    quad.v[0].ty = v1;
+    quad.v[1].tx = u2;
+    quad.v[1].ty = v1;
+    quad.v[2].tx = u2;
+    quad.v[2].ty = v2;
+    quad.v[3].tx = u1;
+    quad.v[3].ty = v2;
+}
+
+void hgeSprite::SetQuadPositions(float x1, float y1, float x2, float y2)
+{
     quad.v[0].x = x1;
     quad.v[0].y = y1;
     quad.v[1].x = x2;
@@ -87,6 +91,12 @@ void hgeSprite::Render(float x, float y)
     quad.v[2].y = y2;
     quad.v[3].x = x1;
     quad.v[3].y = y2;
+}
+
+void hgeSprite::Render(float x, float y)
+{
+    float x1 = x - hotX, y1 = y - hotY, x2 = x + width - hotX, y2 = y + height - hotY;
+    SetQuadPositions(x1, y1, x2, y2);
     if (quad.tex2) {
         float w2, h2;
         Tex2Size(&w2, &h2);
@@ -115,14 +125,7 @@ void hgeSprite::RenderEx(float x, float y, float rot, float hscale, float vscale
         quad.v[3].x = x1 * c - y2 * s + x;
         quad.v[3].y = x1 * s + y2 * c + y;
     } else {
-        quad.v[0].x = x1 + x;
-        quad.v[0].y = y1 + y;
-        quad.v[1].x = x2 + x;
-        quad.v[1].y = y1 + y;
-        quad.v[2].x = x2 + x;
-        quad.v[2].y = y2 + y;
-        quad.v[3].x = x1 + x;
-        quad.v[3].y = y2 + y;
+        SetQuadPositions(x1 + x, y1 + y, x2 + x, y2 + y);
     }
     if (quad.tex2) {
         float w2, h2;
@@ -148,14 +151,7 @@ void hgeSprite::Tex2OffsetForDrawnSize(float drawnWidth, float drawnHeight)
 
 void hgeSprite::RenderStretch(float x1, float y1, float x2, float y2)
 {
-    quad.v[0].x = x1;
-    quad.v[0].y = y1;
-    quad.v[1].x = x2;
-    quad.v[1].y = y1;
-    quad.v[2].x = x2;
-    quad.v[2].y = y2;
-    quad.v[3].x = x1;
-    quad.v[3].y = y2;
+    SetQuadPositions(x1, y1, x2, y2);
     if (quad.tex2)
         Tex2OffsetForDrawnSize(x2 - x1, y2 - y1);
     hge->Gfx_RenderQuad(&quad);
@@ -204,14 +200,7 @@ void hgeSprite::SetTextureRect(float x, float y, float w, float h, bool adjSize)
         height = h;
     }
     float u1 = tx / tex_width, v1 = ty / tex_height, u2 = (tx + w) / tex_width, v2 = (ty + h) / tex_height;
-    quad.v[0].tx = u1;
-    quad.v[0].ty = v1;
-    quad.v[1].tx = u2;
-    quad.v[1].ty = v1;
-    quad.v[2].tx = u2;
-    quad.v[2].ty = v2;
-    quad.v[3].tx = u1;
-    quad.v[3].ty = v2;
+    SetQuadTexCoords(u1, v1, u2, v2);
     // The coordinates are fresh: lay the current flips on them again (the hot spot is
     // already where the flips put it).
     bool fx = bXFlip, fy = bYFlip;
@@ -249,22 +238,28 @@ void hgeSprite::GetTexture2Pos(float* x, float* y) const
     *y = tex2PosY;
 }
 
-void hgeSprite::SetColor(DWORD col, int i)
+namespace {
+
+// One corner's field (0-3), or every corner's for -1; other indices change nothing.
+template <typename T> void SetCornerField(hgeQuad& quad, T hgeVertex::*field, T value, int i)
 {
     if (i >= 0 && i < 4)
-        quad.v[i].col = col;
+        quad.v[i].*field = value;
     else if (i == -1)
         for (hgeVertex& v : quad.v)
-            v.col = col;
+            v.*field = value;
+}
+
+} // namespace
+
+void hgeSprite::SetColor(DWORD col, int i)
+{
+    SetCornerField(quad, &hgeVertex::col, col, i);
 }
 
 void hgeSprite::SetZ(float z, int i)
 {
-    if (i >= 0 && i < 4)
-        quad.v[i].z = z;
-    else if (i == -1)
-        for (hgeVertex& v : quad.v)
-            v.z = z;
+    SetCornerField(quad, &hgeVertex::z, z, i);
 }
 
 void hgeSprite::SetHotSpot(float x, float y)

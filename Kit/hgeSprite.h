@@ -57,7 +57,13 @@ protected:
     float tex2OriginX, tex2OriginY;
     float tex2PosX, tex2PosY;
 
+    // Lays the texture rectangle (u1, v1)-(u2, v2) on the stage-0 corners, clockwise from
+    // the top left.
+    void SetQuadTexCoords(float u1, float v1, float u2, float v2);
+
 private:
+    // Places the corners on the screen rectangle (x1, y1)-(x2, y2), clockwise from the top left.
+    void SetQuadPositions(float x1, float y1, float x2, float y2);
     void SwapCorners(int a, int b);
     void FlipCoordinates(bool bX, bool bY);
     void Tex2Size(float* w, float* h) const;

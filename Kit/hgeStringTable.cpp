@@ -121,6 +121,20 @@ void hgeStringTable::Parse(const char* data, size_t size, const char* filename)
     const char* p = data;
     const char* end = data + size;
     auto fault = [&]() { Log(std::string("String table ") + filename + " has incorrect format."); };
+    auto skipSpace = [&]() {
+        while (p < end && IsSpace(*p))
+            p++;
+    };
+    // Steps over white space and then c; a fault when anything else comes first.
+    auto expectAfterSpace = [&](char c) {
+        skipSpace();
+        if (p >= end || *p != c) {
+            fault();
+            return false;
+        }
+        p++;
+        return true;
+    };
 
     size_t headerLength = sizeof kHeader - 1;
     if (size < headerLength || std::memcmp(p, kHeader, headerLength) != 0) {
@@ -138,8 +152,7 @@ void hgeStringTable::Parse(const char* data, size_t size, const char* filename)
     }
 
     for (;;) {
-        while (p < end && IsSpace(*p))
-            p++;
+        skipSpace();
         if (p >= end)
             return;
         if (*p == ';') {
@@ -152,20 +165,8 @@ void hgeStringTable::Parse(const char* data, size_t size, const char* filename)
         while (p < end && *p != '=' && !IsSpace(*p))
             p++;
         std::string name(nameStart, p);
-        while (p < end && IsSpace(*p))
-            p++;
-        if (p >= end || *p != '=') {
-            fault();
+        if (!expectAfterSpace('=') || !expectAfterSpace('"'))
             return;
-        }
-        p++;
-        while (p < end && IsSpace(*p))
-            p++;
-        if (p >= end || *p != '"') {
-            fault();
-            return;
-        }
-        p++;
 
         std::string text;
         auto append = [&](char c) {
@@ -177,8 +178,7 @@ void hgeStringTable::Parse(const char* data, size_t size, const char* filename)
                 // A line break and the white space on both sides of it make one space.
                 while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
                     text.pop_back();
-                while (p < end && IsSpace(*p))
-                    p++;
+                skipSpace();
                 append(' ');
                 continue;
             }

@@ -31,6 +31,25 @@ template <typename Track> void UpdateAll(const std::vector<std::unique_ptr<Track
     }
 }
 
+// Stops a music or ambient track with this fade setting: with it on, a fade-out request.
+void StopTrack(CMusicTrack& track, bool fade)
+{
+    track.SetFading(fade);
+    track.Stop();
+}
+
+// Stops every track of the list called name; a match leaves no current track of that kind.
+template <typename Track>
+void StopNamed(const std::vector<std::unique_ptr<Track>>& list, const std::string& name, bool fade, Track*& current)
+{
+    for (const auto& track : list) {
+        if (track->GetName() != name)
+            continue;
+        StopTrack(*track, fade);
+        current = nullptr;
+    }
+}
+
 template <typename Track, typename Current>
 void RemoveAll(std::vector<std::unique_ptr<Track>>& list, const std::string& name, Current*& current)
 {
@@ -159,10 +178,8 @@ void CAudioManager::PlayMusic(const std::string& name, bool fade, CMusicTrack::E
     CMusicTrack* track = FindMusicTrack(name);
     if (!track)
         return;
-    if (m_currentMusic) {
-        m_currentMusic->SetFading(fade);
-        m_currentMusic->Stop();
-    }
+    if (m_currentMusic)
+        StopTrack(*m_currentMusic, fade);
     track->SetFading(fade);
     track->Play(std::move(callback));
     m_currentMusic = track;
@@ -170,21 +187,13 @@ void CAudioManager::PlayMusic(const std::string& name, bool fade, CMusicTrack::E
 
 void CAudioManager::StopMusic(const std::string& name, bool fade)
 {
-    for (const auto& track : m_music) {
-        if (track->GetName() != name)
-            continue;
-        track->SetFading(fade);
-        track->Stop();
-        m_currentMusic = nullptr;
-    }
+    StopNamed(m_music, name, fade, m_currentMusic);
 }
 
 void CAudioManager::StopMusicImmediately(const std::string& name)
 {
-    if (CMusicTrack* track = FindMusicTrack(name)) {
-        track->SetFading(false);
-        track->Stop();
-    }
+    if (CMusicTrack* track = FindMusicTrack(name))
+        StopTrack(*track, false);
 }
 
 void CAudioManager::PlayAmbientSound(const std::string& name, bool fade)
@@ -192,10 +201,8 @@ void CAudioManager::PlayAmbientSound(const std::string& name, bool fade)
     CAmbientSoundTrack* track = FindAmbientSoundTrack(name);
     if (!track)
         return;
-    if (m_currentAmbient) {
-        m_currentAmbient->SetFading(fade);
-        m_currentAmbient->Stop();
-    }
+    if (m_currentAmbient)
+        StopTrack(*m_currentAmbient, fade);
     track->SetFading(fade);
     track->Play();
     m_currentAmbient = track;
@@ -203,21 +210,13 @@ void CAudioManager::PlayAmbientSound(const std::string& name, bool fade)
 
 void CAudioManager::StopAmbientSound(const std::string& name, bool fade)
 {
-    for (const auto& track : m_ambient) {
-        if (track->GetName() != name)
-            continue;
-        track->SetFading(fade);
-        track->Stop();
-        m_currentAmbient = nullptr;
-    }
+    StopNamed(m_ambient, name, fade, m_currentAmbient);
 }
 
 void CAudioManager::StopAmbientSoundImmediately(const std::string& name)
 {
-    if (CAmbientSoundTrack* track = FindAmbientSoundTrack(name)) {
-        track->SetFading(false);
-        track->Stop();
-    }
+    if (CAmbientSoundTrack* track = FindAmbientSoundTrack(name))
+        StopTrack(*track, false);
 }
 
 void CAudioManager::PlaySound(const std::string& name, bool loop)

@@ -21,10 +21,7 @@ void CMusicTrack::Update(float dt)
         CheckEnd();
     else if (!m_stream || !m_stream->isPlaying() || m_paused)
         return;
-    if (m_fading)
-        FadeStep(dt);
-    else
-        ApplyVolume();
+    FadeStepOrApplyVolume(dt);
 }
 
 void CMusicTrack::ApplyVolume()
@@ -53,24 +50,9 @@ void CMusicTrack::Replay()
 void CMusicTrack::Stop()
 {
     m_endCallback = nullptr;
-    if (m_fading) {
-        m_fadingIn = false;
-        m_fadingOut = true;
+    if (RequestFadeOut())
         return;
-    }
-    if (m_stream) {
-        m_stream->stop();
-        m_stream->reset();
-    }
-}
-
-void CMusicTrack::Pause()
-{
-    if (m_paused)
-        return;
-    m_paused = true;
-    if (m_stream)
-        m_stream->stop();
+    StopAndRewind();
 }
 
 void CMusicTrack::CheckEnd()

@@ -28,7 +28,6 @@ public:
     void Replay();
     // Drops the callback; with fading on, a fade-out request, otherwise stop and rewind.
     void Stop();
-    void Pause();
     // Fires the stored callback once when the piece has reached its end.
     void CheckEnd();
 

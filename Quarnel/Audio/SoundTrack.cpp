@@ -15,10 +15,7 @@ void CSoundTrack::Update(float dt)
         ApplyVolume();
         return;
     }
-    if (m_fading)
-        FadeStep(dt);
-    else
-        ApplyVolume();
+    FadeStepOrApplyVolume(dt);
 }
 
 void CSoundTrack::ApplyVolume()
@@ -35,25 +32,10 @@ void CSoundTrack::Play(bool loop)
 
 void CSoundTrack::Stop()
 {
-    if (m_fading) {
-        m_fadingIn = false;
-        m_fadingOut = true;
+    if (RequestFadeOut())
         return;
-    }
-    if (m_stream) {
-        m_stream->stop();
-        m_stream->reset();
-    }
+    StopAndRewind();
     m_loop = false;
-}
-
-void CSoundTrack::Pause()
-{
-    if (m_paused)
-        return;
-    m_paused = true;
-    if (m_stream)
-        m_stream->stop();
 }
 
 } // namespace PelfroFramework

@@ -18,8 +18,6 @@ public:
     void Play(bool loop);
     // With fading on, a fade-out request; otherwise stops and rewinds at once.
     void Stop();
-    // Stops the stream and keeps its position; the next Play resumes it.
-    void Pause();
     bool IsLooping() const { return m_loop; }
 
 private:

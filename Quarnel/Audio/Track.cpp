@@ -75,14 +75,45 @@ void CTrack::FadeStep(float dt)
         if (m_fadeLevel > kMinFadeLevel)
             SetFadeLevel(std::max(m_fadeLevel - step, kMinFadeLevel));
         if (m_fadeLevel <= kMinFadeLevel) {
-            if (m_stream) {
-                m_stream->stop();
-                m_stream->reset();
-            }
+            StopAndRewind();
             m_fadingOut = false;
         }
     }
     ApplyVolume();
+}
+
+void CTrack::FadeStepOrApplyVolume(float dt)
+{
+    if (m_fading)
+        FadeStep(dt);
+    else
+        ApplyVolume();
+}
+
+bool CTrack::RequestFadeOut()
+{
+    if (!m_fading)
+        return false;
+    m_fadingIn = false;
+    m_fadingOut = true;
+    return true;
+}
+
+void CTrack::StopAndRewind()
+{
+    if (m_stream) {
+        m_stream->stop();
+        m_stream->reset();
+    }
+}
+
+void CTrack::Pause()
+{
+    if (m_paused)
+        return;
+    m_paused = true;
+    if (m_stream)
+        m_stream->stop();
 }
 
 void CTrack::StartPlaying(bool setRepeat, bool repeat)

@@ -44,6 +44,8 @@ public:
     bool IsFadingIn() const { return m_fadingIn; }
     bool IsFadingOut() const { return m_fadingOut; }
     bool IsPaused() const { return m_paused; }
+    // Stops the stream and keeps its position; the next play resumes it.
+    void Pause();
 
     audiere::OutputStreamPtr GetStream() const { return m_stream; }
     int GetSampleRate() const { return m_sampleRate; }
@@ -59,6 +61,13 @@ protected:
     // Moves the fade level one step of dt seconds; a fade-out that reaches the floor stops
     // and rewinds the stream. Ends with ApplyVolume.
     void FadeStep(float dt);
+    // The frame's volume step: a fade step with fading on, otherwise ApplyVolume.
+    void FadeStepOrApplyVolume(float dt);
+    // With fading on, turns any fade-in into a fade-out and returns true; the stop then
+    // happens when the fade reaches its floor.
+    bool RequestFadeOut();
+    // Stops the stream and rewinds it to its start.
+    void StopAndRewind();
     // The play and fade steps effects, music and ambient sound share. repeat: call
     // setRepeat with this value just before the stream starts (music only).
     void StartPlaying(bool setRepeat, bool repeat);

@@ -47,6 +47,15 @@ void CRunLoop::Pop()
         stack.erase(it);
 }
 
+void CRunLoop::Finish()
+{
+    Pop();
+    m_running = false;
+    m_stopRequested = false;
+    if (m_delegate)
+        m_delegate->RunLoopDidFinish(this);
+}
+
 void CRunLoop::Run()
 {
     HGE* kit = m_kit;
@@ -65,23 +74,14 @@ void CRunLoop::Run()
     // The kit's loop can also end without a stop (window closed, or it could not start):
     // the loop must not stay on the stack, where the next frame would reach it after it
     // is gone.
-    if (m_running) {
-        Pop();
-        m_running = false;
-        m_stopRequested = false;
-        if (m_delegate)
-            m_delegate->RunLoopDidFinish(this);
-    }
+    if (m_running)
+        Finish();
 }
 
 bool CRunLoop::Frame()
 {
     if (m_stopRequested) {
-        Pop();
-        m_stopRequested = false;
-        m_running = false;
-        if (m_delegate)
-            m_delegate->RunLoopDidFinish(this);
+        Finish();
         return true;
     }
     float elapsed = 0.0f;

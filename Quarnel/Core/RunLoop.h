@@ -43,6 +43,8 @@ public:
 
 private:
     void Pop();
+    // Leaves the stack, clears the running state and tells the delegate the loop is done.
+    void Finish();
 
     bool m_running = false;
     bool m_stopRequested = false;

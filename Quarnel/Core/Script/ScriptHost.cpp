@@ -271,6 +271,23 @@ bool PushPlainField(lua_State* L, int tableIndex, const std::string& key)
     return true;
 }
 
+// t[key] with Lua's own indexing (metamethods included) in a protected call under the
+// host's error handler; pushTable pushes t. Pushes the value and returns true, or reports
+// the error through the handler and pushes nothing.
+template <typename PushTable> bool PushIndexedProtected(lua_State* L, const std::string& key, PushTable pushTable)
+{
+    lua_pushcfunction(L, OnLuaPcallError);
+    const int handler = lua_gettop(L);
+    lua_pushcfunction(L, IndexValue);
+    pushTable();
+    lua_pushlstring(L, key.data(), key.size());
+    bool ok = lua_pcall(L, 2, 1, handler) == LUA_OK;
+    lua_remove(L, handler);
+    if (!ok)
+        lua_pop(L, 1);
+    return ok;
+}
+
 } // namespace
 
 bool ScriptHost::PushGlobal(const std::string& name)
@@ -282,16 +299,7 @@ bool ScriptHost::PushGlobal(const std::string& name)
     }
     lua_pop(m_state, 1);
 
-    lua_pushcfunction(m_state, OnLuaPcallError);
-    const int handler = lua_gettop(m_state);
-    lua_pushcfunction(m_state, IndexValue);
-    lua_rawgeti(m_state, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS);
-    lua_pushlstring(m_state, name.data(), name.size());
-    bool ok = lua_pcall(m_state, 2, 1, handler) == LUA_OK;
-    lua_remove(m_state, handler);
-    if (!ok)
-        lua_pop(m_state, 1);
-    return ok;
+    return PushIndexedProtected(m_state, name, [this]() { lua_rawgeti(m_state, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS); });
 }
 
 bool ScriptHost::PushMember(const luabind::object& object, const std::string& name)
@@ -305,20 +313,13 @@ bool ScriptHost::PushMember(const luabind::object& object, const std::string& na
         lua_pop(m_state, 1);
     }
 
-    lua_pushcfunction(m_state, OnLuaPcallError);
-    const int handler = lua_gettop(m_state);
-    lua_pushcfunction(m_state, IndexValue);
-    // An empty object, or one of another state, is indexed as nil: Lua's own error.
-    if (object.is_valid() && object.interpreter() == m_state)
-        object.push(m_state);
-    else
-        lua_pushnil(m_state);
-    lua_pushlstring(m_state, name.data(), name.size());
-    bool ok = lua_pcall(m_state, 2, 1, handler) == LUA_OK;
-    lua_remove(m_state, handler);
-    if (!ok)
-        lua_pop(m_state, 1);
-    return ok;
+    return PushIndexedProtected(m_state, name, [&]() {
+        // An empty object, or one of another state, is indexed as nil: Lua's own error.
+        if (object.is_valid() && object.interpreter() == m_state)
+            object.push(m_state);
+        else
+            lua_pushnil(m_state);
+    });
 }
 
 void ScriptHost::ReportLuaError()
