@@ -5,6 +5,7 @@
 #include "Kit/GL/ImageDecoder.h"
 #include "Kit/HelperKit.h"
 #include "Kit/hgeSprite.h"
+#include "bench/NullRenderDevice.h"
 #include "tests/Kit/RecordingHge.h"
 #include "tools/ImageFiles.h"
 
@@ -20,25 +21,6 @@
 #include <jpeglib.h>
 
 namespace {
-// Draws nothing: what is measured is the kit's own work per primitive.
-class NullDevice : public IRenderDevice
-{
-public:
-    bool Initiate(int, int, std::string*) override { return true; }
-    int MaxSimultaneousTextures() const override { return 8; }
-    void UploadTexture(HTEXTURE, int, int, const DWORD*, bool) override {}
-    void DeleteTexture(HTEXTURE) override {}
-    bool CreateTarget(HTARGET, HTEXTURE, int, int) override { return true; }
-    void DeleteTarget(HTARGET) override {}
-    void SetRenderTarget(HTARGET, int, int) override {}
-    void Clear(DWORD) override {}
-    void Draw(const D3DStateShadow&, int, const hgeVertex* v, int n) override
-    {
-        benchmark::DoNotOptimize(v[n > 0 ? n - 1 : 0]);
-    }
-    void ReadFrame(std::vector<DWORD>* pixels) override { pixels->assign(1, 0); }
-    void Present(int, int, float, float, float) override {}
-};
 
 // A kit whose drawing goes straight to a Graphics object.
 class ForwardingKit : public RecordingHge
@@ -56,7 +38,7 @@ struct Setup
         GraphicsSettings settings;
         settings.screenWidth = 1024;
         settings.screenHeight = 768;
-        gfx.InitiateWithDevice(std::make_unique<NullDevice>(), settings);
+        gfx.InitiateWithDevice(std::make_unique<NullRenderDevice>(), settings);
         kit.gfx = &gfx;
         HelperKit::Substitute(&kit);
     }

@@ -12,6 +12,7 @@
 #include "Quarnel/Scene/AnimExEntity.h"
 #include "Quarnel/Scene/EntityManager.h"
 #include "Quarnel/Scene/SpriteExEntity.h"
+#include "bench/NullRenderDevice.h"
 #include "tests/Kit/RecordingHge.h"
 
 #include <benchmark/benchmark.h>
@@ -53,25 +54,6 @@ namespace {
 
 using PelfroFramework::CEntity;
 
-class NullDevice : public IRenderDevice
-{
-public:
-    bool Initiate(int, int, std::string*) override { return true; }
-    int MaxSimultaneousTextures() const override { return 8; }
-    void UploadTexture(HTEXTURE, int, int, const DWORD*, bool) override {}
-    void DeleteTexture(HTEXTURE) override {}
-    bool CreateTarget(HTARGET, HTEXTURE, int, int) override { return true; }
-    void DeleteTarget(HTARGET) override {}
-    void SetRenderTarget(HTARGET, int, int) override {}
-    void Clear(DWORD) override {}
-    void Draw(const D3DStateShadow&, int, const hgeVertex* v, int n) override
-    {
-        benchmark::DoNotOptimize(v[n > 0 ? n - 1 : 0]);
-    }
-    void ReadFrame(std::vector<DWORD>* pixels) override { pixels->assign(1, 0); }
-    void Present(int, int, float, float, float) override {}
-};
-
 // The kit of the engine: starts, keeps a fixed frame time and draws through Graphics.
 class BenchKit : public RecordingHge
 {
@@ -102,7 +84,7 @@ struct SScene
         GraphicsSettings settings;
         settings.screenWidth = 1024;
         settings.screenHeight = 768;
-        gfx.InitiateWithDevice(std::make_unique<NullDevice>(), settings);
+        gfx.InitiateWithDevice(std::make_unique<NullRenderDevice>(), settings);
         kit.gfx = &gfx;
         HelperKit::Substitute(&kit);
         g_kit = &kit;
