@@ -14,6 +14,7 @@ public:
     public:
         virtual bool IsWindowed() = 0;
         virtual void SetWindowed(bool windowed) = 0;
+
     protected:
         ~Host() = default;
     };

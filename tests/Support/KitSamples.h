@@ -16,8 +16,8 @@ public:
 };
 
 // Skips the running test, from its body or its SetUp, when the sample folder is missing.
-#define SKIP_WITHOUT_KIT_SAMPLES()                                                                                 \
-    do {                                                                                                           \
-        if (!KitSamples::Present())                                                                                \
-            GTEST_SKIP() << "kit samples missing: no folder " << KitSamples::Folder();                             \
+#define SKIP_WITHOUT_KIT_SAMPLES()                                                                                     \
+    do {                                                                                                               \
+        if (!KitSamples::Present())                                                                                    \
+            GTEST_SKIP() << "kit samples missing: no folder " << KitSamples::Folder();                                 \
     } while (0)

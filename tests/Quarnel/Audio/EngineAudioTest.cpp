@@ -7,11 +7,8 @@
 #include "Quarnel/Audio/AudioManager.h"
 #include "Quarnel/Audio/Track.h"
 #include "Quarnel/Core/Application.h"
-#include "Quarnel/Core/GameLog.h"
 
-#include "../Core/FakeKit.h"
-#include "../Core/LogFiles.h"
-#include "Support/TempDir.h"
+#include "../Core/EngineFixture.h"
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
@@ -25,36 +22,14 @@
 
 namespace {
 
-class EngineAudioTest : public ::testing::Test
+class EngineAudioTest : public EngineFixture
 {
 protected:
-    void SetUp() override
-    {
-        char cwd[4096];
-        ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-        m_oldCwd = cwd;
-        ASSERT_EQ(chdir(m_work.Path().c_str()), 0);
-        FakeKit::s_current = &m_kit;
-        PelfroFramework::CEngine::SetKitFactory(&FakeKit::Create);
-        CGameLog::Instance().SetDescriptionSource([] { return CGameLog::SDescription(); });
-    }
-    void TearDown() override
-    {
-        m_engine.reset();
-        PelfroFramework::CEngine::SetKitFactory(nullptr);
-        FakeKit::s_current = nullptr;
-        CGameLog::Instance().SetDescriptionSource({});
-        CGameLog::Instance().SetPath("");
-        ASSERT_EQ(chdir(m_oldCwd.c_str()), 0);
-    }
     template <typename T> T& MakeEngine()
     {
-        T* engine = new T();
-        m_engine.reset(engine);
-        engine->InstallManagers(std::make_unique<Quarnel::CAudioEngineManagers>());
-        engine->SetSaveFolder(m_save.Path() + "/");
-        return *engine;
+        return MakeEngineWith<T>(std::make_unique<Quarnel::CAudioEngineManagers>());
     }
+
     // A constant 8 kHz tone of the given length in the current folder; empty on failure.
     std::string WriteTone(const std::string& name, int frames) const
     {
@@ -71,14 +46,6 @@ protected:
         sf_close(sound);
         return file;
     }
-    std::vector<std::string> KitLog() const { return FileLines(m_save.Path() + "/app.log"); }
-    std::vector<std::string> Rows() const { return LogRows(m_save.Path() + "/Log.html"); }
-
-    std::string m_oldCwd;
-    TempDir m_work;
-    TempDir m_save;
-    FakeKit m_kit;
-    std::unique_ptr<PelfroFramework::CEngine> m_engine;
 };
 
 struct SAudioVolumeCase

@@ -52,10 +52,7 @@ public:
 class TestApp : public CApplication
 {
 public:
-    explicit TestApp(FakeManagers::SRecord& managers)
-    {
-        InstallManagers(std::make_unique<FakeManagers>(managers));
-    }
+    explicit TestApp(FakeManagers::SRecord& managers) { InstallManagers(std::make_unique<FakeManagers>(managers)); }
     std::vector<std::string> messages; // "caption|text" of DisplayMessage
     std::vector<std::string> opened;
     int toggles = 0, refreshes = 0, updates = 0;

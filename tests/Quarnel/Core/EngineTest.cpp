@@ -5,9 +5,8 @@
 #include "Kit/HelperKit.h"
 #include "Quarnel/Core/GameLog.h"
 
-#include "FakeKit.h"
+#include "EngineFixture.h"
 #include "FakeManagers.h"
-#include "LogFiles.h"
 #include "Support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -53,52 +52,13 @@ public:
     bool Exit() override { return exitAnswer; }
 };
 
-// An engine on the fake kit, run in a temporary current folder with its save folder
-// beside it.
-class EngineTest : public ::testing::Test
+// The engine tests' engine, with the stand-in managers recording into the fixture.
+class EngineTest : public EngineFixture
 {
 protected:
-    void SetUp() override
-    {
-        char cwd[4096];
-        ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-        m_oldCwd = cwd;
-        ASSERT_EQ(chdir(m_work.Path().c_str()), 0);
-        FakeKit::s_current = &m_kit;
-        CEngine::SetKitFactory(&FakeKit::Create);
-        CGameLog::Instance().SetDescriptionSource([] {
-            CGameLog::SDescription d;
-            d.computerName = "HOST";
-            return d;
-        });
-        m_saveFolder = m_save.Path() + "/";
-    }
-    void TearDown() override
-    {
-        m_engine.reset();
-        CEngine::SetKitFactory(nullptr);
-        FakeKit::s_current = nullptr;
-        CGameLog::Instance().SetDescriptionSource({});
-        CGameLog::Instance().SetPath("");
-        ASSERT_EQ(chdir(m_oldCwd.c_str()), 0);
-    }
-    TestEngine& MakeEngine()
-    {
-        m_engine.reset(new TestEngine());
-        m_engine->InstallManagers(std::make_unique<FakeManagers>(m_managers));
-        m_engine->SetSaveFolder(m_saveFolder);
-        return *m_engine;
-    }
-    std::vector<std::string> KitLog() const { return FileLines(m_saveFolder + "app.log"); }
-    std::vector<std::string> Rows() const { return LogRows(m_saveFolder + "Log.html"); }
+    TestEngine& MakeEngine() { return MakeEngineWith<TestEngine>(std::make_unique<FakeManagers>(m_managers)); }
 
-    std::string m_oldCwd;
-    TempDir m_work;
-    TempDir m_save;
-    std::string m_saveFolder;
-    FakeKit m_kit;
     FakeManagers::SRecord m_managers;
-    std::unique_ptr<TestEngine> m_engine;
 };
 
 struct SSettingsCase
@@ -298,11 +258,11 @@ TEST_P(EngineManagersTest, MadeDrivenAndDeletedInOrder)
                                         "----HINT: AudioManager is destroyed (2)."}));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Settings, EngineManagersTest,
-    ::testing::Values(SVolumeCase{"Defaults", "[SYSTEM]\n", "volumes 1 0.8"},
-                      SVolumeCase{"FromSettings", "[SYSTEM]\nSoundVolume=0.25\nMusicVolume=0.5\n", "volumes 0.25 0.5"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Settings, EngineManagersTest,
+                         ::testing::Values(SVolumeCase{"Defaults", "[SYSTEM]\n", "volumes 1 0.8"},
+                                           SVolumeCase{"FromSettings", "[SYSTEM]\nSoundVolume=0.25\nMusicVolume=0.5\n",
+                                                       "volumes 0.25 0.5"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // No output device: a warning box, the volumes stay unread and start-up goes on.
 TEST_F(EngineTest, NoAudioDeviceWarnsAndRunsSilent)
