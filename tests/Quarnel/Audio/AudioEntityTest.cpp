@@ -2,6 +2,7 @@
 #include "Quarnel/Audio/MusicEntity.h"
 #include "Quarnel/Audio/SoundEntity.h"
 #include "Quarnel/Core/Script/ScriptHost.h"
+#include "Quarnel/Scene/EntityHandle.h"
 
 #include "AudioScriptFixture.h"
 
