@@ -7,6 +7,7 @@
 #include "Quarnel/Audio/AudioManager.h"
 #include "Quarnel/Audio/Track.h"
 #include "Quarnel/Core/GameLog.h"
+#include "Quarnel/Core/SaveFolder.h"
 #include "Quarnel/Scene/CountBase.h"
 #include "Quarnel/Scene/EntityManager.h"
 
@@ -73,36 +74,6 @@ bool ExecutablePath(std::string& path, int& error)
     }
     path.assign(buffer, static_cast<size_t>(size));
     return true;
-}
-
-// Copies source to target only when no target exists; failures are not reported.
-void CopyFileIfAbsent(const std::string& source, const std::string& target)
-{
-    FILE* in = std::fopen(source.c_str(), "rb");
-    if (!in)
-        return;
-    std::string content;
-    char buffer[65536];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, in)) > 0)
-        content.append(buffer, got);
-    bool readOk = !std::ferror(in);
-    std::fclose(in);
-    if (!readOk)
-        return;
-    // O_EXCL: a settings file already in the save folder is never overwritten, even by a
-    // race with another copy of the program.
-    int fd = open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
-    if (fd < 0)
-        return;
-    size_t done = 0;
-    while (done < content.size()) {
-        ssize_t wrote = write(fd, content.data() + done, content.size() - done);
-        if (wrote <= 0)
-            break;
-        done += static_cast<size_t>(wrote);
-    }
-    close(fd);
 }
 
 } // namespace

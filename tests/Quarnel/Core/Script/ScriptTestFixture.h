@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -50,17 +51,24 @@ protected:
         m_log.SetPath("");
     }
 
-    // The texts of the Error rows written since SetUp, in order.
+    // The texts of the Error rows written since SetUp, in order; a row the log collapsed
+    // from repeats counts as each of them.
     std::vector<std::string> ErrorRows() const
     {
         static const std::string kLabel = "<FONT color=\"red\">Error:</FONT>\n\t\t</STRONG></FONT>";
         static const std::string kRowEnd = "\t</FONT></TD>\n</TR>\n";
+        static const std::regex kRepeats("^([\\s\\S]*) \\(([0-9]+) times\\)$");
         std::string page = TempDir::Read(m_logPath);
         std::vector<std::string> rows;
         for (size_t at = page.find(kLabel); at != std::string::npos; at = page.find(kLabel, at)) {
             at += kLabel.size();
             size_t end = page.find(kRowEnd, at);
-            rows.push_back(page.substr(at, end - at));
+            std::string text = page.substr(at, end - at);
+            std::smatch repeats;
+            if (std::regex_match(text, repeats, kRepeats))
+                rows.insert(rows.end(), std::stoul(repeats[2].str()), repeats[1].str());
+            else
+                rows.push_back(text);
         }
         return rows;
     }
