@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -57,16 +57,19 @@ protected:
     {
         static const std::string kLabel = "<FONT color=\"red\">Error:</FONT>\n\t\t</STRONG></FONT>";
         static const std::string kRowEnd = "\t</FONT></TD>\n</TR>\n";
-        static const std::regex kRepeats("^([\\s\\S]*) \\(([0-9]+) times\\)$");
         std::string page = TempDir::Read(m_logPath);
         std::vector<std::string> rows;
         for (size_t at = page.find(kLabel); at != std::string::npos; at = page.find(kLabel, at)) {
             at += kLabel.size();
             size_t end = page.find(kRowEnd, at);
             std::string text = page.substr(at, end - at);
-            std::smatch repeats;
-            if (std::regex_match(text, repeats, kRepeats))
-                rows.insert(rows.end(), std::stoul(repeats[2].str()), repeats[1].str());
+            size_t note = text.rfind(" (");
+            const std::string times = " times)";
+            bool repeated = note != std::string::npos && text.size() > note + 2 + times.size() &&
+                            text.compare(text.size() - times.size(), times.size(), times) == 0 &&
+                            std::isdigit(static_cast<unsigned char>(text[note + 2]));
+            if (repeated)
+                rows.insert(rows.end(), std::stoul(text.substr(note + 2)), text.substr(0, note));
             else
                 rows.push_back(text);
         }
