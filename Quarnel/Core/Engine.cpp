@@ -157,7 +157,7 @@ bool CEngine::Startup()
     std::string exePath;
     int error = 0;
     if (ExecutablePath(exePath, error))
-        CGameLog::Info("Executable file path: " + exePath);
+        CGameLog::Info("Executable file path: {}", {exePath});
     else
         CGameLog::Info("Error GetModuleFileName(). GetLastError() returns " + std::to_string(error));
 
@@ -180,7 +180,7 @@ bool CEngine::Startup()
     m_hge->System_SetState(HGE_INIFILE, settingsPath.c_str());
     m_hge->System_SetState(HGE_LOGFILE, kitLogPath.c_str());
 
-    CGameLog::Info("Production name: " + m_title + " " + "( version: " + m_version + " )");
+    CGameLog::Info("Production name: {} ( version: {} )", {m_title, m_version});
     m_hge->System_Log("Production name: %s ( version: %s )", m_title.c_str(), m_version.c_str());
 
     // A numeric resource id in its text form; no icon id means the kit's own icon.
@@ -228,7 +228,7 @@ bool CEngine::Startup()
     if (!m_resourceScript.empty()) {
         m_resourceManager = new hgeResourceManager(m_resourceScript.c_str()); // deleted by the destructor
         KitLog("----HINT: ResourceManager is created. Resource file: " + m_resourceScript);
-        CGameLog::Info("ResourceManager is created. Resource file: " + m_resourceScript);
+        CGameLog::Info("ResourceManager is created. Resource file: {}", {m_resourceScript});
         // Start-up goes on either way.
         if (m_resourceManager->Precache(1)) {
             KitLog("----HINT: Init resource group is loaded.");
