@@ -1,14 +1,11 @@
 #include "Quarnel/Core/GameLog.h"
 
-#include "Quarnel/Core/AtomicFile.h"
 #include "Quarnel/Core/Script/ScriptHost.h"
+#include "Support/KilledWrite.h"
 #include "Support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <lua.hpp>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -308,25 +305,12 @@ TEST_F(GameLogTest, HeaderKilledMidWriteKeepsTheOldPage)
     Run("earlier");
     const std::string old = File();
     for (int stopAt : {0, 1, 5, 40}) {
-        pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            int step = 0;
-            Quarnel::SetFileWriteHookForTesting(
-                [&](Quarnel::EFileWriteStep, size_t) {
-                    if (step++ == stopAt)
-                        _exit(3);
-                    return true;
-                },
-                64);
+        int exit = ExitOfWriteKilledAt(stopAt, 64, [&] {
             m_computer = "killed";
             m_log.WriteSessionHeader();
-            _exit(0);
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 3) << "step " << stopAt;
+            return true;
+        });
+        EXPECT_EQ(exit, 3) << "step " << stopAt;
         EXPECT_EQ(File(), old) << "step " << stopAt;
     }
     Run("next");

@@ -3,6 +3,7 @@
 #include "Quarnel/Core/AtomicFile.h"
 #include "Quarnel/Core/GameLog.h"
 
+#include "Support/KilledWrite.h"
 #include "Support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,6 @@
 #include <filesystem>
 #include <functional>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -236,22 +236,16 @@ TEST_F(SaveFolderTest, SettingsCopyIsWholeOrAbsentAndNeverReplaces)
     EXPECT_EQ(FolderNames(folder), std::vector<std::string>());
 
     // Killed midway.
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        Quarnel::SetFileWriteHookForTesting(
-            [](Quarnel::EFileWriteStep step, size_t written) {
-                if (step == Quarnel::EFileWriteStep::Wrote && written >= 1000)
-                    _exit(3);
-                return true;
-            },
-            512);
-        CopyFileIfAbsent(source, target);
-        _exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_EQ(WEXITSTATUS(status), 3);
+    int exit = ExitOfKilledWrite(
+        [](Quarnel::EFileWriteStep step, size_t written) {
+            return step == Quarnel::EFileWriteStep::Wrote && written >= 1000;
+        },
+        512,
+        [&] {
+            CopyFileIfAbsent(source, target);
+            return true;
+        });
+    ASSERT_EQ(exit, 3);
     EXPECT_FALSE(Exists(target));
 
     // The next start copies it whole and removes what the killed copy left.

@@ -3,6 +3,7 @@
 #include "Quarnel/Core/StringUtils.h"
 #include "Quarnel/Core/AtomicFile.h"
 #include "SavingTestSupport.h"
+#include "Support/KilledWrite.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -431,29 +432,15 @@ TEST_F(AtomicSaveTest, ProcessKilledAtAnyPointLeavesOldOrNewFile)
     bool sawOld = false;
     bool sawNew = false;
     for (int stopAt = 0;; stopAt++) {
-        pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            int step = 0;
-            Quarnel::SetFileWriteHookForTesting(
-                [&](Quarnel::EFileWriteStep, size_t) {
-                    if (step++ == stopAt)
-                        _exit(3);
-                    return true;
-                },
-                16);
-            _exit(m_new.Save(m_path) ? 0 : 1);
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status));
+        int exit = ExitOfWriteKilledAt(stopAt, 16, [&] { return m_new.Save(m_path); });
+        ASSERT_GE(exit, 0);
         std::string bytes = TempDir::Read(m_path);
         ASSERT_TRUE(bytes == m_oldBytes || bytes == m_newBytes) << "cut file after step " << stopAt;
         sawOld |= bytes == m_oldBytes;
         sawNew |= bytes == m_newBytes;
-        if (WEXITSTATUS(status) == 0)
+        if (exit == 0)
             break; // the save ran past its last step
-        ASSERT_EQ(WEXITSTATUS(status), 3);
+        ASSERT_EQ(exit, 3);
         // Put the old file back for the next round when the child got as far as the rename.
         if (bytes == m_newBytes) {
             ASSERT_TRUE(std::filesystem::copy_file(m_dir.Write("old.bak", m_oldBytes), m_path,
@@ -469,22 +456,14 @@ TEST_F(AtomicSaveTest, ProcessKilledAtAnyPointLeavesOldOrNewFile)
 // of a writer still running, of other files and of other names stay.
 TEST_F(AtomicSaveTest, NextSaveRemovesStrayTemporariesOfKilledSaves)
 {
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        Quarnel::SetFileWriteHookForTesting([](Quarnel::EFileWriteStep step, size_t) {
-            if (step == Quarnel::EFileWriteStep::Wrote)
-                _exit(3);
-            return true;
-        }, 16);
-        _exit(m_new.Save(m_path) ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_EQ(WEXITSTATUS(status), 3);
-    ASSERT_EQ(LeftoverFiles().size(), 1u);
-
-    const std::string dead = std::to_string(child);
+    int exit = ExitOfKilledWrite(
+        [&](Quarnel::EFileWriteStep step, size_t) { return step == Quarnel::EFileWriteStep::Wrote; }, 16,
+        [&] { return m_new.Save(m_path); });
+    ASSERT_EQ(exit, 3);
+    std::vector<std::string> cut = LeftoverFiles();
+    ASSERT_EQ(cut.size(), 1u);
+    // The killed writer's process id names its temporary file.
+    const std::string dead = std::to_string(std::stol(cut[0].substr(std::string("state.xml.tmp.").size())));
     const std::string alive = std::to_string(getpid());
     m_dir.Write("state.xml.tmp." + dead + ".12", "cut");
     const std::vector<std::string> kept = {
