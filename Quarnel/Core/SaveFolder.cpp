@@ -3,7 +3,6 @@
 #include "Quarnel/Core/AtomicFile.h"
 #include "Quarnel/Core/GameLog.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -57,10 +56,10 @@ std::string MakeFolderPath(const std::string& path)
 bool IsFolderWritable(const std::string& folder)
 {
     std::string path = ForwardSlashes(folder + "writetest.dat");
-    // A link planted under the test's name would have the test truncate its target.
-    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0 && errno == ELOOP && unlink(path.c_str()) == 0)
-        fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    // A leftover goes first and the test makes a file of its own: a link planted under the
+    // test's name (symbolic or hard) would otherwise have the test truncate its target.
+    unlink(path.c_str());
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0)
         return false;
     struct stat info;

@@ -20,9 +20,9 @@ std::string MakeShellSubFolder(Platform::EXdgFolder folder, const std::string& r
 // Creates each level of the path in turn; returns it with a final "/".
 std::string MakeFolderPath(const std::string& path);
 
-// Creates "writetest.dat" in the folder (replacing a leftover file; a symbolic link of that
-// name is removed, never followed), writes five bytes and removes it again: true when all
-// of that worked. "\" in the folder counts as "/".
+// Creates "writetest.dat" in the folder (a leftover of that name, file or link, is removed
+// first, never written through), writes five bytes and removes it again: true when all of
+// that worked. "\" in the folder counts as "/".
 bool IsFolderWritable(const std::string& folder);
 
 // Copies source to target when no target exists (the settings copy into the save folder):

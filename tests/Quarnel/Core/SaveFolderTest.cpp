@@ -195,17 +195,20 @@ TEST_F(SaveFolderTest, MakeFolderPathCreatesEachLevel)
     EXPECT_TRUE(IsFolder(m_dir / "x/y/z"));
 }
 
-// A symbolic link planted as the test file is removed, never written through.
-TEST_F(SaveFolderTest, WriteTestNeverFollowsALink)
+// A link planted as the test file, symbolic or hard, is removed, never written through.
+TEST_F(SaveFolderTest, WriteTestNeverWritesThroughALink)
 {
-    std::string folder = m_dir / "save";
-    mkdir(folder.c_str(), 0755);
-    std::string precious = m_dir.Write("precious.txt", "keep me");
-    ASSERT_EQ(symlink(precious.c_str(), (folder + "/writetest.dat").c_str()), 0);
-    EXPECT_TRUE(IsFolderWritable(folder + "/"));
-    EXPECT_EQ(TempDir::Read(precious), "keep me");
-    struct stat info;
-    EXPECT_NE(lstat((folder + "/writetest.dat").c_str(), &info), 0);
+    for (bool symbolic : {true, false}) {
+        std::string folder = m_dir / (symbolic ? "symbolic" : "hard");
+        mkdir(folder.c_str(), 0755);
+        std::string precious = m_dir.Write(symbolic ? "precious-s.txt" : "precious-h.txt", "keep me");
+        std::string test = folder + "/writetest.dat";
+        ASSERT_EQ(symbolic ? symlink(precious.c_str(), test.c_str()) : link(precious.c_str(), test.c_str()), 0);
+        EXPECT_TRUE(IsFolderWritable(folder + "/")) << symbolic;
+        EXPECT_EQ(TempDir::Read(precious), "keep me") << symbolic;
+        struct stat info;
+        EXPECT_NE(lstat(test.c_str(), &info), 0) << symbolic;
+    }
 }
 
 std::vector<std::string> FolderNames(const std::string& folder)
