@@ -1,6 +1,7 @@
 #include "src/Base/ScriptModuleTable.h"
 
 #include "Quarnel/Audio/AudioScriptModules.h"
+#include "Quarnel/GUI/GUIScriptModules.h"
 #include "Quarnel/Render/AnimationScript.h"
 #include "Quarnel/Render/RenderClipperScript.h"
 #include "Quarnel/Saving/GameStateScript.h"
@@ -23,6 +24,7 @@ const std::vector<SScriptModule>& GetGameScriptModules()
         table.push_back(SpriteExEntityScriptModule());
         table.push_back(MouseHolderScriptModule());
         table.push_back(AnimExEntityScriptModule());
+        table.push_back(GUIControlScriptModule());
         table.push_back({{"SPlayer"}, {}, &RegisterPlayerScriptApi});
         table.push_back({{"CGameState", "CGameStateRecord"}, {}, &RegisterGameStateScriptApi});
         table.push_back(SoundEntityScriptModule());
