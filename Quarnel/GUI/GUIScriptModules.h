@@ -4,3 +4,6 @@
 #include "Quarnel/Core/Script/ScriptModules.h"
 
 const SScriptModule& GUIControlScriptModule();
+const SScriptModule& ScreenEntityScriptModule();
+const SScriptModule& ScreenExScriptModule();
+const SScriptModule& ScreenControllerScriptModule();

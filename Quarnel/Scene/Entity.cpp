@@ -52,6 +52,11 @@ bool CEntity::IsLiveAddress(const CEntity* entity)
     return entity && LiveEntities().count(entity) != 0;
 }
 
+void CEntity::EndScriptLife()
+{
+    LiveEntities().erase(this);
+}
+
 CEntityManager* CEntity::GetEntityManager() const
 {
     // An entity that outlives its engine (a leak the shutdown count shows) must not reach

@@ -139,6 +139,10 @@ public:
 protected:
     // Effectors call this in their constructor; DestroyEffectors tests it.
     void MarkAsEffector() { m_isEffector = true; }
+    // From now on the entity counts as gone for IsLive and IsLiveAddress: a destructor that
+    // hands its half-destroyed object to scripts calls this first, so their later use of it
+    // is a script error.
+    void EndScriptLife();
 
 private:
     friend class ::CEntityManager;

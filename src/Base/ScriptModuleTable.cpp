@@ -25,6 +25,9 @@ const std::vector<SScriptModule>& GetGameScriptModules()
         table.push_back(MouseHolderScriptModule());
         table.push_back(AnimExEntityScriptModule());
         table.push_back(GUIControlScriptModule());
+        table.push_back(ScreenEntityScriptModule());
+        table.push_back(ScreenExScriptModule());
+        table.push_back(ScreenControllerScriptModule());
         table.push_back({{"SPlayer"}, {}, &RegisterPlayerScriptApi});
         table.push_back({{"CGameState", "CGameStateRecord"}, {}, &RegisterGameStateScriptApi});
         table.push_back(SoundEntityScriptModule());

@@ -25,6 +25,33 @@ public:
     std::set<int> up;   // went up this frame
     std::set<int> held;
 
+    // The texture resource manager keeps the kit it was made with for the whole process, so
+    // every GUI test runs on one kit object; this clears what one test leaves behind.
+    static GUIKit& Shared()
+    {
+        static GUIKit* kit = new GUIKit(); // lives until the process ends
+        return *kit;
+    }
+    void Reset()
+    {
+        calls.clear();
+        quads.clear();
+        lines.clear();
+        bools.clear();
+        ints.clear();
+        strings.clear();
+        stringIsNull.clear();
+        funcs.clear();
+        frames = nesting = maxNesting = 0;
+        delta = 0.01f;
+        mouseX = mouseY = 0.0f;
+        down.clear();
+        up.clear();
+        held.clear();
+        loads.clear();
+        active = true;
+    }
+
     bool Input_KeyDown(int key) override { return down.count(key) != 0; }
     bool Input_KeyUp(int key) override { return up.count(key) != 0; }
     bool Input_GetKeyState(int key) override { return held.count(key) != 0; }
@@ -40,8 +67,15 @@ protected:
 
     FakeKit* Kit() override
     {
+        m_guiKit.Reset();
         HelperKit::Substitute(&m_guiKit);
         return &m_guiKit;
+    }
+    // A texture file the kit loads at the given size (the file itself is empty).
+    void AddTexture(const std::string& name, int width, int height)
+    {
+        m_guiKit.textureSizes[name] = {width, height};
+        m_work.Write(name, "");
     }
     void SetUp() override
     {
@@ -93,6 +127,6 @@ protected:
         m_guiKit.up.clear();
     }
 
-    GUIKit m_guiKit;
+    GUIKit& m_guiKit = GUIKit::Shared();
     audiere::RefPtr<audiere::ManualDevice> m_device = audiere::ManualDevice::Create(kRate);
 };

@@ -10,6 +10,9 @@ const std::vector<SScriptModule>& GUITestModules()
         table.push_back(EntityScriptModule());
         table.push_back(AnimExEntityScriptModule());
         table.push_back(GUIControlScriptModule());
+        table.push_back(ScreenEntityScriptModule());
+        table.push_back(ScreenExScriptModule());
+        table.push_back(ScreenControllerScriptModule());
         return table;
     }();
     return modules;
