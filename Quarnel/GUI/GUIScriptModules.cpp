@@ -1,6 +1,8 @@
 #include "Quarnel/GUI/GUIScriptModules.h"
 
 #include "Quarnel/GUI/GUIControlScript.h"
+#include "Quarnel/GUI/GameObjectBaseScript.h"
+#include "Quarnel/GUI/GameScreenScript.h"
 #include "Quarnel/GUI/ScreenControllerScript.h"
 #include "Quarnel/GUI/ScreenEntityScript.h"
 #include "Quarnel/GUI/ScreenExScript.h"
@@ -28,5 +30,19 @@ const SScriptModule& ScreenExScriptModule()
 const SScriptModule& ScreenControllerScriptModule()
 {
     static const SScriptModule module = {{"ScreentController"}, {}, &RegisterScreenControllerScriptApi};
+    return module;
+}
+
+const SScriptModule& GameScreenScriptModule()
+{
+    static const SScriptModule module = {{"CGameScreen"}, {"CScreenEx"}, &RegisterGameScreenScriptApi};
+    return module;
+}
+
+const SScriptModule& GameObjectBaseScriptModule()
+{
+    static const SScriptModule module = {{"CGameObjectBase", "IsIntersect"},
+                                         {"CAutoRegisterEntity", "CRenderClipper"},
+                                         &RegisterGameObjectBaseScriptApi};
     return module;
 }

@@ -7,3 +7,5 @@ const SScriptModule& GUIControlScriptModule();
 const SScriptModule& ScreenEntityScriptModule();
 const SScriptModule& ScreenExScriptModule();
 const SScriptModule& ScreenControllerScriptModule();
+const SScriptModule& GameScreenScriptModule();
+const SScriptModule& GameObjectBaseScriptModule();

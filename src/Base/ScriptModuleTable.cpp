@@ -29,7 +29,10 @@ const std::vector<SScriptModule>& GetGameScriptModules()
         table.push_back(ScreenExScriptModule());
         table.push_back(ScreenControllerScriptModule());
         table.push_back({{"SPlayer"}, {}, &RegisterPlayerScriptApi});
+        table.push_back(GameScreenScriptModule());
         table.push_back({{"CGameState", "CGameStateRecord"}, {}, &RegisterGameStateScriptApi});
+        table.push_back(GameObjectBaseScriptModule());
+        table.push_back(ParticleSystemEntityScriptModule());
         table.push_back(SoundEntityScriptModule());
         table.push_back(MusicEntityScriptModule());
         table.push_back(AmbientSoundEntityScriptModule());

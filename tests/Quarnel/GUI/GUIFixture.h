@@ -50,6 +50,10 @@ public:
         held.clear();
         loads.clear();
         active = true;
+        fileResources = true;
+        randomLowerBound = true;
+        randomInts.clear();
+        clips.clear();
     }
 
     bool Input_KeyDown(int key) override { return down.count(key) != 0; }
