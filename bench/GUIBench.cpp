@@ -1,80 +1,24 @@
 // GUI figures: the pixel overlap test of two opaque 256x256 frames (met early, rejected by
 // the corner tests, and met only at the last texel of the walk), and one
 // frame of mouse routing among 200 controls, with the mouse over a pile of 10 of them.
-#include "Kit/GL/Graphics.h"
-#include "Kit/HelperKit.h"
-#include "Quarnel/Core/Engine.h"
-#include "Quarnel/Core/GameLog.h"
+#include "bench/BenchEngine.h"
+
 #include "Quarnel/GUI/GUIControl.h"
 #include "Quarnel/GUI/GameObjectBase.h"
 #include "Quarnel/GUI/GameObjectIntersect.h"
 #include "Quarnel/Render/Animation.h"
 #include "Quarnel/Scene/EntityManager.h"
-#include "bench/NullRenderDevice.h"
-#include "tests/Kit/RecordingHge.h"
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <memory>
+#include <algorithm>
 #include <vector>
 
 namespace {
 
-class BenchKit : public RecordingHge
+struct SWorld : SBenchEngine
 {
-public:
-    bool System_Initiate() override { return true; }
-    float Timer_GetDelta() override { return 1.0f / 60.0f; }
-    void Input_GetMousePos(float* x, float* y) override
-    {
-        *x = mouseX;
-        *y = mouseY;
-    }
-    float mouseX = 0, mouseY = 0;
-};
-
-BenchKit* g_kit = nullptr;
-
-HGE* CreateBenchKit(int)
-{
-    return g_kit;
-}
-
-struct SWorld
-{
-    Graphics gfx{GraphicsServices()};
-    BenchKit kit;
-    std::unique_ptr<PelfroFramework::CEngine> engine;
-    std::filesystem::path folder;
-
-    SWorld()
-    {
-        GraphicsSettings settings;
-        settings.screenWidth = 1024;
-        settings.screenHeight = 768;
-        gfx.InitiateWithDevice(std::make_unique<NullRenderDevice>(), settings);
-        kit.gfx = &gfx;
-        HelperKit::Substitute(&kit);
-        g_kit = &kit;
-        PelfroFramework::CEngine::SetKitFactory(&CreateBenchKit);
-        folder = std::filesystem::temp_directory_path() / "quarnel-gui-bench";
-        std::filesystem::create_directories(folder);
-        CGameLog::Instance().SetDescriptionSource([] { return CGameLog::SDescription(); });
-        engine.reset(new PelfroFramework::CEngine());
-        engine->SetSaveFolder(folder.string() + "/");
-        engine->Startup();
-    }
-    ~SWorld()
-    {
-        engine.reset();
-        PelfroFramework::CEngine::SetKitFactory(nullptr);
-        HelperKit::Substitute(nullptr);
-        CGameLog::Instance().SetPath("");
-        CGameLog::Instance().SetDescriptionSource({});
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
-    }
+    SWorld() : SBenchEngine("gui-bench") {}
     CEntityManager* Manager() const { return engine->GetEntityManager(); }
 
     // An opaque 256x256 frame over its own texture, hot spot at the centre.

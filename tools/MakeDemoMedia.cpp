@@ -3,6 +3,7 @@
 //   MakeDemoMedia [data folder] [TrueType file]
 // Writes <data>/Textures/DemoSprite.png, <data>/Fonts/DemoFont.fnt and DemoFont.png.
 #include "tools/ImageFiles.h"
+#include "tools/ToolFiles.h"
 
 #include <cmath>
 #include <cstdio>
@@ -18,14 +19,7 @@
 #pragma GCC diagnostic pop
 
 namespace {
-bool WriteFile(const std::string& path, const std::string& bytes)
-{
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
-        return false;
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    return std::fclose(f) == 0 && ok;
-}
+using ToolFiles::WriteFile;
 
 std::string ReadFile(const std::string& path)
 {

@@ -3,6 +3,7 @@
 //   MakeDemoParticles [data folder]
 // Writes <data>/Textures/DemoSpark.png and <data>/Particles/DemoSparks.psi.
 #include "tools/ImageFiles.h"
+#include "tools/ToolFiles.h"
 #include "tools/ParticleFiles.h"
 
 #include <cmath>
@@ -13,14 +14,7 @@
 
 namespace {
 
-bool WriteFile(const std::string& path, const std::string& bytes)
-{
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
-        return false;
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    return std::fclose(f) == 0 && ok;
-}
+using ToolFiles::WriteFile;
 
 // A white disc whose alpha falls off from the centre; the particle colours tint it.
 std::vector<uint32_t> Spark(int size)
@@ -40,18 +34,18 @@ std::vector<uint32_t> Spark(int size)
 
 hgeParticleSystemInfo Sparks()
 {
-    hgeParticleSystemInfo in = ParticleFiles::Fountain(60, -1.0f, 0.0f, 90.0f);
+    hgeParticleSystemInfo in = ParticleFiles::Fountain(40, -1.0f, 0.0f, 140.0f);
     in.fParticleLifeMin = 1.2f;
     in.fParticleLifeMax = 2.0f;
     in.fSpread = 0.9f;
-    in.fSpeedMin = 60.0f;
-    in.fSpeedMax = 120.0f;
-    in.fGravityMin = 20.0f;
-    in.fGravityMax = 40.0f;
+    in.fSpeedMin = 100.0f;
+    in.fSpeedMax = 180.0f;
+    in.fGravityMin = -10.0f;
+    in.fGravityMax = 10.0f;
     in.fTangentialAccelMin = -20.0f;
     in.fTangentialAccelMax = 20.0f;
-    in.fSizeStart = 1.0f;
-    in.fSizeEnd = 0.3f;
+    in.fSizeStart = 0.8f;
+    in.fSizeEnd = 0.2f;
     in.fSizeVar = 0.5f;
     in.fSpinStart = 0.0f;
     in.fSpinEnd = 3.0f;
