@@ -6,6 +6,7 @@
 #include "Kit/GL/Graphics.h"
 #include "Kit/HelperKit.h"
 #include "Quarnel/Core/Engine.h"
+#include "Quarnel/Core/EngineManagers.h"
 #include "Quarnel/Core/GameLog.h"
 #include "bench/NullRenderDevice.h"
 #include "tests/Kit/RecordingHge.h"
@@ -50,8 +51,9 @@ struct SBenchEngine : SBenchGraphics
     std::unique_ptr<PelfroFramework::CEngine> engine;
     std::filesystem::path folder;
 
-    // The save folder is named after the benchmark, so programs running at once keep apart.
-    explicit SBenchEngine(const std::string& name)
+    // The save folder is named after the benchmark, so programs running at once keep apart;
+    // the managers are those of the layer the benchmark measures.
+    SBenchEngine(const std::string& name, std::unique_ptr<PelfroFramework::CEngineManagers> managers)
     {
         s_kit = &kit;
         PelfroFramework::CEngine::SetKitFactory(&CreateKit);
@@ -59,6 +61,7 @@ struct SBenchEngine : SBenchGraphics
         std::filesystem::create_directories(folder);
         CGameLog::Instance().SetDescriptionSource([] { return CGameLog::SDescription(); });
         engine.reset(new PelfroFramework::CEngine());
+        engine->InstallManagers(std::move(managers));
         engine->SetSaveFolder(folder.string() + "/");
         engine->Startup();
     }

@@ -3,6 +3,7 @@
 // frame of mouse routing among 200 controls, with the mouse over a pile of 10 of them.
 #include "bench/BenchEngine.h"
 
+#include "Quarnel/Audio/AudioEngineManagers.h"
 #include "Quarnel/GUI/GUIControl.h"
 #include "Quarnel/GUI/GameObjectBase.h"
 #include "Quarnel/GUI/GameObjectIntersect.h"
@@ -18,7 +19,7 @@ namespace {
 
 struct SWorld : SBenchEngine
 {
-    SWorld() : SBenchEngine("gui-bench") {}
+    SWorld() : SBenchEngine("gui-bench", std::make_unique<Quarnel::CAudioEngineManagers>()) {}
     CEntityManager* Manager() const { return engine->GetEntityManager(); }
 
     // An opaque 256x256 frame over its own texture, hot spot at the centre.

@@ -7,6 +7,7 @@
 #include "Kit/hgeSprite.h"
 #include "Quarnel/Scene/AnimExEntity.h"
 #include "Quarnel/Scene/EntityManager.h"
+#include "Quarnel/Scene/SceneEngineManagers.h"
 #include "Quarnel/Scene/SpriteExEntity.h"
 #include "bench/BenchEngine.h"
 
@@ -53,7 +54,8 @@ struct SScene : SBenchEngine
     std::vector<CEntity*> entities;
     std::mt19937 random{12345};
 
-    explicit SScene(int count) : SBenchEngine("scene-bench-" + std::to_string(count))
+    explicit SScene(int count)
+        : SBenchEngine("scene-bench-" + std::to_string(count), std::make_unique<Quarnel::CSceneEngineManagers>())
     {
         Build(count);
         // Adopt everything and settle the first sort.

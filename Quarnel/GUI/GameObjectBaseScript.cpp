@@ -36,7 +36,7 @@ void Update(CGameObjectBase* self, float elapsed)
     self->Update(elapsed);
 }
 
-bool IsIntersect(const CGameObjectBase* a, const CGameObjectBase* b, float threshold)
+bool IsIntersect(CGameObjectBase* a, CGameObjectBase* b, float threshold)
 {
     RequireLive(a);
     RequireLive(b);

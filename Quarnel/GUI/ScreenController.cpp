@@ -3,6 +3,7 @@
 #include "Quarnel/Core/Script/DeferredCallQueue.h"
 #include "Quarnel/Core/Script/ScriptHost.h"
 #include "Quarnel/GUI/ScreenEx.h"
+#include "Quarnel/Scene/EntityHandle.h"
 #include "Quarnel/Scene/EntityManager.h"
 
 #include <luabind/luabind.hpp>

@@ -1,6 +1,7 @@
 #include "Quarnel/GUI/ScreenExScript.h"
 
 #include "Quarnel/Core/Script/ScriptHost.h"
+#include "Quarnel/Core/Timer/TimerHandle.h"
 #include "Quarnel/GUI/ScreenEx.h"
 #include "Quarnel/Scene/AnimExEntity.h"
 #include "Quarnel/Scene/EntityScriptSupport.h"

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 class CEntityManager;
@@ -133,15 +134,15 @@ public:
     // entity from a new one made at the same address.
     uint64_t GetSerial() const { return m_serial; }
     static bool IsLive(const CEntity* entity, uint64_t serial);
-    // Whether an entity lives at this address (script references hold no serial).
+    // Whether an entity lives at this address.
     static bool IsLiveAddress(const CEntity* entity);
 
 protected:
     // Effectors call this in their constructor; DestroyEffectors tests it.
     void MarkAsEffector() { m_isEffector = true; }
-    // From now on the entity counts as gone for IsLive and IsLiveAddress: a destructor that
-    // hands its half-destroyed object to scripts calls this first, so their later use of it
-    // is a script error.
+    // From now on IsLiveAddress is false for the entity, so every bound script operation on it
+    // is a script error, while it can still be handed to scripts: a destructor that tells
+    // scripts about its half-destroyed object calls this first.
     void EndScriptLife();
 
 private:
@@ -170,6 +171,20 @@ private:
     CEntity* m_parent = nullptr;      // not owned
     uint64_t m_serial;
     bool m_isEffector = false;
+    bool m_scriptRetired = false;
 };
 
 } // namespace PelfroFramework
+
+namespace PelfroFramework {
+template <class T>
+using EnableIfScriptEntity = std::enable_if_t<std::is_base_of_v<CEntity, T> && !std::is_const_v<T>>;
+}
+
+// Lua gets entity pointers as handles that carry the serial (EntityHandle.h). Declared here,
+// so that a file converting entity pointers for Lua without that header does not build.
+namespace luabind {
+template <class T, class Enable> struct default_converter;
+template <class T> struct default_converter<T*, PelfroFramework::EnableIfScriptEntity<T>>;
+template <class T> struct default_converter<T* const, PelfroFramework::EnableIfScriptEntity<T>>;
+} // namespace luabind

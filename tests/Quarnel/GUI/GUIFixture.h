@@ -5,9 +5,11 @@
 
 #include "AudioDevice/ManualDevice.h"
 #include "Kit/HelperKit.h"
+#include "Quarnel/Audio/AudioEngineManagers.h"
 #include "Quarnel/Audio/AudioManager.h"
 #include "Quarnel/Core/Script/ScriptHost.h"
 #include "Quarnel/Core/Script/ScriptModules.h"
+#include "Quarnel/Scene/EntityHandle.h"
 
 #include "../Scene/SceneFixture.h"
 #include "../Scene/SceneKit.h"
@@ -69,6 +71,10 @@ class GUITest : public SceneTest
 protected:
     static constexpr int kRate = 1000;
 
+    std::unique_ptr<PelfroFramework::CEngineManagers> MakeManagers() override
+    {
+        return std::make_unique<Quarnel::CAudioEngineManagers>();
+    }
     FakeKit* Kit() override
     {
         m_guiKit.Reset();

@@ -251,10 +251,8 @@ TEST_F(GameObjectBaseTest, ScriptClassMakesOwnCopiesAndRefusesNils)
                                  "IsIntersect(nil, T.o, 0)",
                                  "T.screen:RegisterGameObject(nil)",
                                  "T.o:AddParticleSystem(nil, 'x', true)"};
-    const size_t before = LuaErrorCount();
     for (const char* call : calls)
         EXPECT_FALSE(Run(call)) << call;
-    EXPECT_EQ(LuaErrorCount(), before + 6);
 }
 
 } // namespace

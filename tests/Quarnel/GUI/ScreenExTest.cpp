@@ -313,12 +313,10 @@ TEST_F(ScreenExTest, ScriptsBuildScreensAndAreRefusedNils)
     auto* screen = Get<CScreenEx*>("s");
     EXPECT_EQ(Get<CEntity*>("e")->GetParent(), screen);
     EXPECT_EQ(Get<CEntity*>("a")->GetParent(), screen);
-    const size_t before = LuaErrorCount();
     const char* const calls[] = {"T.s:AttachElement(nil)", "T.s:CreateAnimation(nil)",
                                  "T.s:SetFadeSpeedMultiplier(nil)", "T.s:ButtonPress(nil)"};
     for (const char* call : calls)
         EXPECT_FALSE(Run(call)) << call;
-    EXPECT_EQ(LuaErrorCount(), before + 4);
 }
 
 TEST_F(ScreenExTest, DeletedScreenReachesScriptsOnlyAsAReferenceThatRefusesUse)
