@@ -5,7 +5,7 @@
 #include "Kit/GL/ImageDecoder.h"
 #include "Kit/HelperKit.h"
 #include "Kit/hgeSprite.h"
-#include "bench/NullRenderDevice.h"
+#include "bench/BenchEngine.h"
 #include "tests/Kit/RecordingHge.h"
 #include "tools/ImageFiles.h"
 
@@ -22,28 +22,7 @@
 
 namespace {
 
-// A kit whose drawing goes straight to a Graphics object.
-class ForwardingKit : public RecordingHge
-{
-public:
-    void Gfx_RenderQuad(const hgeQuad* quad) override { gfx->Gfx_RenderQuad(quad); }
-};
-
-struct Setup
-{
-    Graphics gfx{GraphicsServices()};
-    ForwardingKit kit;
-    Setup()
-    {
-        GraphicsSettings settings;
-        settings.screenWidth = 1024;
-        settings.screenHeight = 768;
-        gfx.InitiateWithDevice(std::make_unique<NullRenderDevice>(), settings);
-        kit.gfx = &gfx;
-        HelperKit::Substitute(&kit);
-    }
-    ~Setup() { HelperKit::Substitute(nullptr); }
-};
+typedef SBenchGraphics Setup;
 
 void SubmitQuads(benchmark::State& state, bool alternate)
 {

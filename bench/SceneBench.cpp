@@ -3,25 +3,19 @@
 // frame so the render list is re-sorted each frame: time of the manager's update, of the
 // sort, of the render submission (through the kit's batching onto a device that draws
 // nothing), of a whole frame, and heap allocations per steady-state frame.
-#include "Kit/GL/Graphics.h"
-#include "Kit/HelperKit.h"
 #include "Kit/hgeAnimation.h"
 #include "Kit/hgeSprite.h"
-#include "Quarnel/Core/Engine.h"
-#include "Quarnel/Core/GameLog.h"
 #include "Quarnel/Scene/AnimExEntity.h"
 #include "Quarnel/Scene/EntityManager.h"
 #include "Quarnel/Scene/SceneEngineManagers.h"
 #include "Quarnel/Scene/SpriteExEntity.h"
-#include "bench/NullRenderDevice.h"
-#include "tests/Kit/RecordingHge.h"
+#include "bench/BenchEngine.h"
 
 #include <benchmark/benchmark.h>
 
 #include <atomic>
 #include <cstdlib>
-#include <filesystem>
-#include <memory>
+#include <string>
 #include <new>
 #include <random>
 #include <vector>
@@ -55,63 +49,18 @@ namespace {
 
 using PelfroFramework::CEntity;
 
-// The kit of the engine: starts, keeps a fixed frame time and draws through Graphics.
-class BenchKit : public RecordingHge
+struct SScene : SBenchEngine
 {
-public:
-    bool System_Initiate() override { return true; }
-    float Timer_GetDelta() override { return 1.0f / 60.0f; }
-    void Gfx_RenderQuad(const hgeQuad* quad) override { gfx->Gfx_RenderQuad(quad); }
-};
-
-BenchKit* g_kit = nullptr;
-
-HGE* CreateBenchKit(int)
-{
-    return g_kit;
-}
-
-struct SScene
-{
-    Graphics gfx{GraphicsServices()};
-    BenchKit kit;
-    std::unique_ptr<PelfroFramework::CEngine> engine;
     std::vector<CEntity*> entities;
-    std::filesystem::path folder;
     std::mt19937 random{12345};
 
     explicit SScene(int count)
+        : SBenchEngine("scene-bench-" + std::to_string(count), std::make_unique<Quarnel::CSceneEngineManagers>())
     {
-        GraphicsSettings settings;
-        settings.screenWidth = 1024;
-        settings.screenHeight = 768;
-        gfx.InitiateWithDevice(std::make_unique<NullRenderDevice>(), settings);
-        kit.gfx = &gfx;
-        HelperKit::Substitute(&kit);
-        g_kit = &kit;
-        PelfroFramework::CEngine::SetKitFactory(&CreateBenchKit);
-        folder = std::filesystem::temp_directory_path() / ("quarnel-scene-bench-" + std::to_string(count));
-        std::filesystem::create_directories(folder);
-        CGameLog::Instance().SetDescriptionSource([] { return CGameLog::SDescription(); });
-        engine.reset(new PelfroFramework::CEngine());
-        engine->InstallManagers(std::make_unique<Quarnel::CSceneEngineManagers>());
-        engine->SetSaveFolder(folder.string() + "/");
-        engine->Startup();
         Build(count);
         // Adopt everything and settle the first sort.
         Manager()->Update(0.0f);
         Manager()->SortRenderList();
-    }
-
-    ~SScene()
-    {
-        engine.reset();
-        PelfroFramework::CEngine::SetKitFactory(nullptr);
-        HelperKit::Substitute(nullptr);
-        CGameLog::Instance().SetPath("");
-        CGameLog::Instance().SetDescriptionSource({});
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
     }
 
     CEntityManager* Manager() const { return engine->GetEntityManager(); }

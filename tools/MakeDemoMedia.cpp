@@ -5,6 +5,7 @@
 // credits font <data>/Font/comics.fnt and comics.png, and the credits' two logos
 // <data>/Textures/MakerLogoMini.png and GameLogoMini.png.
 #include "tools/ImageFiles.h"
+#include "tools/ToolFiles.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,14 +22,7 @@
 #pragma GCC diagnostic pop
 
 namespace {
-bool WriteFile(const std::string& path, const std::string& bytes)
-{
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
-        return false;
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    return std::fclose(f) == 0 && ok;
-}
+using ToolFiles::WriteFile;
 
 std::string ReadFile(const std::string& path)
 {

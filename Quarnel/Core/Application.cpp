@@ -5,6 +5,7 @@
 #include "Platform/PathResolver.h"
 #include "Quarnel/Core/CursorSprite.h"
 #include "Quarnel/Core/GameLog.h"
+#include "Quarnel/Core/InputEvent.h"
 #include "Quarnel/Core/RenderContext.h"
 #include "Quarnel/Core/Script/HtmlText.h"
 
@@ -377,6 +378,114 @@ void CApplication::RefreshCursor()
     // SDL redraws the cursor when asked to set no cursor.
     if (SDL_WasInit(SDL_INIT_VIDEO))
         SDL_SetCursor(nullptr);
+}
+
+namespace {
+
+// Children before their parent, the last child first; a hit-test-disabled element still
+// lets its children be found.
+template <typename Root> CElement* HitTestChildren(Root& root, float x, float y)
+{
+    root.SortChildrenIfNeeded();
+    const typename Root::ChildList children = root.GetChildren(); // a handler may change the list
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        CElement* child = it->Get();
+        if (CElement* inner = HitTestChildren(*child, x, y))
+            return inner;
+        if (!child->IsHitTestDisabled() && child->HitTest(x, y))
+            return child;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+CElement* CApplication::HitTestElements(float x, float y)
+{
+    return HitTestChildren<CTreeRoot<CElement>>(*this, x, y);
+}
+
+Point CApplication::KitMousePosition() const
+{
+    Point at;
+    if (m_hge)
+        m_hge->Input_GetMousePos(&at.x, &at.y);
+    return at;
+}
+
+void CApplication::HandleInputEvent(CRunLoop*, CInputEvent* event)
+{
+    if (!event)
+        return;
+    const int type = event->GetType();
+    if (m_dragging) {
+        if ((m_hge && !m_hge->Input_GetKeyState(HGEK_LBUTTON)) || type == CInputEvent::kLeftButtonUp)
+            EndDrag();
+        else if (type == CInputEvent::kMouseMove && m_dragMoveCallback)
+            CPointer<DragCallback>(m_dragMoveCallback)->Invoke(KitMousePosition());
+        return;
+    }
+    if (type == CInputEvent::kMouseMove) {
+        CPointer<CElement> hit(HitTestElements(event->GetX(), event->GetY()));
+        if (hit.Get() == m_hoveredElement.Get())
+            return;
+        CPointer<CElement> old = m_hoveredElement;
+        if (old)
+            old->MouseExit(event);
+        m_hoveredElement = hit;
+        if (hit)
+            hit->MouseEnter(event);
+        return;
+    }
+    bool (CResponder::*handler)(CInputEvent*) = nullptr;
+    switch (type) {
+    case CInputEvent::kLeftButtonDown: handler = &CResponder::LeftButtonDown; break;
+    case CInputEvent::kLeftButtonUp: handler = &CResponder::LeftButtonUp; break;
+    case CInputEvent::kRightButtonDown: handler = &CResponder::RightButtonDown; break;
+    case CInputEvent::kRightButtonUp: handler = &CResponder::RightButtonUp; break;
+    case CInputEvent::kMouseWheel: handler = &CResponder::MouseWheel; break;
+    default: return;
+    }
+    // The hovered element is held while its chain runs.
+    CPointer<CElement> hovered = m_hoveredElement;
+    CResponder* responder = hovered ? static_cast<CResponder*>(hovered.Get()) : static_cast<CResponder*>(this);
+    for (; responder; responder = responder->GetNextResponder())
+        if ((responder->*handler)(event))
+            return;
+}
+
+void CApplication::BeginDrag(DragCallback* moveCallback, DragCallback* endCallback)
+{
+    CPointer<DragCallback> move(moveCallback), end(endCallback); // released here when refused
+    if (m_dragging)
+        return;
+    m_dragging = true;
+    m_dragMoveCallback = move;
+    m_dragEndCallback = end;
+    if (move)
+        move->Invoke(KitMousePosition());
+}
+
+void CApplication::EndDrag()
+{
+    // Held while it runs: the callback may begin the next drag.
+    CPointer<DragCallback> end = m_dragEndCallback;
+    m_dragging = false;
+    m_dragMoveCallback.Reset();
+    m_dragEndCallback.Reset();
+    if (end)
+        end->Invoke(KitMousePosition());
+}
+
+bool CApplication::GetDontSuspend() const
+{
+    return m_hge && m_hge->System_GetStateBool(HGE_DONTSUSPEND);
+}
+
+void CApplication::SetDontSuspend(bool dontSuspend)
+{
+    if (m_hge)
+        m_hge->System_SetStateBool(HGE_DONTSUSPEND, dontSuspend);
 }
 
 } // namespace Quarnel

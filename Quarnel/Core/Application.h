@@ -14,6 +14,8 @@
 #include "Quarnel/Core/Element.h"
 #include "Quarnel/Core/Engine.h"
 #include "Quarnel/Core/FactoryBase.h"
+#include "Quarnel/Core/InvocationArg.h"
+#include "Quarnel/Core/Point.h"
 #include "Quarnel/Core/Pointer.h"
 #include "Quarnel/Core/Responder.h"
 #include "Quarnel/Core/RunLoop.h"
@@ -86,6 +88,23 @@ public:
     // screen is forced (after telling the user).
     bool AllowWindowToggle();
 
+    typedef CInvocationArg<Point> DragCallback;
+    // Input dispatch (nothing in the program delivers events): a drag in progress takes
+    // every event; buttons and the wheel go along the responder chain from the hovered
+    // element (or the application) until a handler consumes them; a move re-hovers.
+    void HandleInputEvent(CRunLoop* loop, CInputEvent* event) override;
+    // The topmost element of the tree under the point (children before their parent, last
+    // child first), or null; visibility is not consulted.
+    CElement* HitTestElements(float x, float y);
+    CElement* GetHoveredElement() const { return m_hoveredElement.Get(); }
+    // Starts a drag unless one is in progress: the move callback hears the mouse position
+    // now and on every move; the end callback hears it when the left button is released.
+    void BeginDrag(DragCallback* moveCallback, DragCallback* endCallback);
+    bool IsDragging() const { return m_dragging; }
+    // The kit's HGE_DONTSUSPEND state: keep running while the window is inactive.
+    bool GetDontSuspend() const;
+    void SetDontSuspend(bool dontSuspend);
+
 protected:
     // The string table's text of the key.
     virtual std::string LocalizedText(const std::string& key);
@@ -119,6 +138,11 @@ private:
     // The outside-window handling's state: whether the mouse is outside, and the mode then.
     bool m_mouseOutside = false;
     int32_t m_savedCursorMode = kCursorArrow;
+
+    void EndDrag();
+    Point KitMousePosition() const;
+    CPointer<DragCallback> m_dragMoveCallback;
+    CPointer<DragCallback> m_dragEndCallback;
 };
 
 } // namespace Quarnel

@@ -49,7 +49,13 @@ bool CEntity::IsLive(const CEntity* entity, uint64_t serial)
 
 bool CEntity::IsLiveAddress(const CEntity* entity)
 {
-    return entity && LiveEntities().count(entity) != 0;
+    // Only an entity found in the map may be read.
+    return entity && LiveEntities().count(entity) != 0 && !entity->m_scriptRetired;
+}
+
+void CEntity::EndScriptLife()
+{
+    m_scriptRetired = true;
 }
 
 CEntityManager* CEntity::GetEntityManager() const

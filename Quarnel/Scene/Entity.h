@@ -140,6 +140,10 @@ public:
 protected:
     // Effectors call this in their constructor; DestroyEffectors tests it.
     void MarkAsEffector() { m_isEffector = true; }
+    // From now on IsLiveAddress is false for the entity, so every bound script operation on it
+    // is a script error, while it can still be handed to scripts: a destructor that tells
+    // scripts about its half-destroyed object calls this first.
+    void EndScriptLife();
 
 private:
     friend class ::CEntityManager;
@@ -167,6 +171,7 @@ private:
     CEntity* m_parent = nullptr;      // not owned
     uint64_t m_serial;
     bool m_isEffector = false;
+    bool m_scriptRetired = false;
 };
 
 } // namespace PelfroFramework

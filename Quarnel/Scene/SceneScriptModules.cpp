@@ -3,6 +3,7 @@
 #include "Quarnel/Scene/AnimExEntityScript.h"
 #include "Quarnel/Scene/EntityScript.h"
 #include "Quarnel/Scene/MouseHolderScript.h"
+#include "Quarnel/Scene/ParticleSystemEntityScript.h"
 #include "Quarnel/Scene/SpriteExEntityScript.h"
 
 const SScriptModule& EntityScriptModule()
@@ -26,5 +27,12 @@ const SScriptModule& MouseHolderScriptModule()
 const SScriptModule& AnimExEntityScriptModule()
 {
     static const SScriptModule module = {{"AnimEntity"}, {"CEntity"}, &RegisterAnimExEntityScriptApi};
+    return module;
+}
+
+const SScriptModule& ParticleSystemEntityScriptModule()
+{
+    static const SScriptModule module = {
+        {"CParticleSystemEntity", "CreateParticleSystemEntity"}, {"CEntity"}, &RegisterParticleSystemEntityScriptApi};
     return module;
 }

@@ -7,3 +7,4 @@ const SScriptModule& EntityScriptModule();
 const SScriptModule& SpriteExEntityScriptModule();
 const SScriptModule& MouseHolderScriptModule();
 const SScriptModule& AnimExEntityScriptModule();
+const SScriptModule& ParticleSystemEntityScriptModule();

@@ -1,11 +1,18 @@
--- The demo scene: a large dim orb behind everything, a row of orbs that overlap in depth
--- order, and pulsing animations in front, each in its own layer.
+-- The demo scene: one screen that fades in, holding a large dim orb behind everything, a
+-- row of orbs that overlap in depth order, pulsing animations in front and a fountain of
+-- sparks, each in its own layer.
 
 local orb = "data\\Textures\\DemoSprite.png"
+
+local screen = CreateScreen()
+screen:SetName("DemoScreen")
+screen:SetOpacity(0)
+screen:SetFadeSpeedMultiplier(1.5)
 
 local back = CreateSpriteEntity()
 back:SetName("Back")
 back:SetSprite(orb)
+back:AttachTo(screen)
 back:SetXY(512, 330)
 back:SetScale(3)
 back:SetColor(0xFF404070)
@@ -13,6 +20,7 @@ back:SetLayer(1)
 
 local row = CreateAutoRegisterEntity()
 row:SetName("Row")
+row:AttachTo(screen)
 row:SetXY(232, 300)
 row:SetLayer(2)
 for i = 0, 4 do
@@ -30,7 +38,18 @@ for i = 0, 2 do
     local a = CreateAnimationEntity()
     a:SetName("Pulse" .. i)
     a:SetAnimRef("DemoOrbPulse" .. i)
+    a:AttachTo(screen)
     a:SetXY(312 + i * 200, 560)
     a:SetLayer(3)
     a:Play()
 end
+
+local sparks = CreateParticleSystemEntity("data\\Particles\\DemoSparks.psi", "DemoSpark")
+sparks:SetName("Sparks")
+sparks:AttachTo(screen)
+sparks:SetXY(512, 470)
+sparks:SetLayer(4)
+-- The sparks fade in with the screen.
+sparks:AffectedByOpacity(true)
+
+screen:ScreenShow()

@@ -4,25 +4,49 @@
 #include "Quarnel/Core/Script/ScriptHost.h"
 #include "Quarnel/Core/ScriptUtilityFunctionsScript.h"
 #include "Quarnel/Core/ValueClassesScript.h"
+#include "Quarnel/Scene/ParticleSystemScriptClasses.h"
 
 #include <luabind/luabind.hpp>
 
 bool RegisterGameScriptApi()
 {
     lua_State* L = ScriptHost::Instance().GetLuaState();
-    luabind::module(L)[ValueClassesScriptApi(), ScriptUtilityScriptFunctions(), AudioScriptFunctions()];
+    luabind::module(L)[ValueClassesScriptApi(), ScriptUtilityScriptFunctions(), AudioScriptFunctions(),
+                       ParticleSystemScriptClasses()];
     return true;
 }
 
 const SScriptModule& GameScriptApiModule()
 {
-    static const SScriptModule module = {{"PlaySound", "PlayMusic", "StopMusic", "LoadSound", "LoadMusic",
-                                          "SetMusicFadeRate", "GetCurrentMusicTrackName",
-                                          "GetCurrentMusicTrackDuration", "Vector", "Rect", "Engine", "GetEngine",
-                                          "vector_string", "ToolInfo", "vector_tool_info", "IsDebugMode",
-                                          "IsBuildForCustomerMode", "ExplodeString", "fix_angle", "Input_GetKeyState",
-                                          "GetAnimation", "ParseToolsDirectory", "ExtractFileExtention",
-                                          "ExtractFileName", "ExtractFilePath", "IsFileExists", "ParseDirectory"},
+    static const SScriptModule module = {{"PlaySound",
+                                          "PlayMusic",
+                                          "StopMusic",
+                                          "LoadSound",
+                                          "LoadMusic",
+                                          "SetMusicFadeRate",
+                                          "GetCurrentMusicTrackName",
+                                          "GetCurrentMusicTrackDuration",
+                                          "Vector",
+                                          "Rect",
+                                          "Engine",
+                                          "GetEngine",
+                                          "vector_string",
+                                          "ToolInfo",
+                                          "vector_tool_info",
+                                          "IsDebugMode",
+                                          "IsBuildForCustomerMode",
+                                          "ExplodeString",
+                                          "fix_angle",
+                                          "Input_GetKeyState",
+                                          "GetAnimation",
+                                          "ParseToolsDirectory",
+                                          "ExtractFileExtention",
+                                          "ExtractFileName",
+                                          "ExtractFilePath",
+                                          "IsFileExists",
+                                          "ParseDirectory",
+                                          "hgeParticleSystem",
+                                          "hgeParticleSystemInfo"},
                                          {},
                                          &RegisterGameScriptApi};
     return module;

@@ -1,6 +1,7 @@
 #include "src/Base/ScriptModuleTable.h"
 
 #include "Quarnel/Audio/AudioScriptModules.h"
+#include "Quarnel/GUI/GUIScriptModules.h"
 #include "Quarnel/Render/AnimationScript.h"
 #include "Quarnel/Render/RenderClipperScript.h"
 #include "Quarnel/Saving/GameStateScript.h"
@@ -25,8 +26,15 @@ const std::vector<SScriptModule>& GetGameScriptModules()
         table.push_back(MouseHolderScriptModule());
         table.push_back(CreditsTextScriptModule());
         table.push_back(AnimExEntityScriptModule());
+        table.push_back(GUIControlScriptModule());
+        table.push_back(ScreenEntityScriptModule());
+        table.push_back(ScreenExScriptModule());
+        table.push_back(ScreenControllerScriptModule());
         table.push_back({{"SPlayer"}, {}, &RegisterPlayerScriptApi});
+        table.push_back(GameScreenScriptModule());
         table.push_back({{"CGameState", "CGameStateRecord"}, {}, &RegisterGameStateScriptApi});
+        table.push_back(GameObjectBaseScriptModule());
+        table.push_back(ParticleSystemEntityScriptModule());
         table.push_back(SoundEntityScriptModule());
         table.push_back(MusicEntityScriptModule());
         table.push_back(AmbientSoundEntityScriptModule());

@@ -4,9 +4,12 @@
 
 #include "Kit/hgeAnimation.h"
 #include "Kit/hgeSprite.h"
+#include "Kit/hgeParticleSystem.h"
 #include "Quarnel/Core/GameLog.h"
+#include "Quarnel/GUI/ScreenEx.h"
 #include "Quarnel/Scene/AnimExEntity.h"
 #include "Quarnel/Scene/EntityManager.h"
+#include "Quarnel/Scene/ParticleSystemEntity.h"
 #include "Quarnel/Scene/SpriteExEntity.h"
 
 #include "Support/TempDir.h"
@@ -75,11 +78,22 @@ TEST(DemoAppTest, RunsFramesAndLogsEveryStep)
         }
         EXPECT_EQ(sprites, 6);
         EXPECT_EQ(animations, 3);
+        // Everything stands on one screen that is fading in, with the sparks among it.
+        auto* screen = dynamic_cast<Quarnel::CScreenEx*>(manager->FindEntity("DemoScreen"));
+        ASSERT_NE(screen, nullptr);
+        EXPECT_TRUE(screen->IsFadingIn());
+        EXPECT_GT(screen->GetOpacity(), 0.0f);
+        EXPECT_LT(screen->GetOpacity(), 1.0f);
+        auto* sparks = dynamic_cast<Quarnel::CParticleSystemEntity*>(manager->FindEntity("DemoScreen.Sparks"));
+        ASSERT_NE(sparks, nullptr);
+        ASSERT_NE(sparks->GetParticleSystem(), nullptr);
+        EXPECT_NE(sparks->GetParticleSystem()->info.sprite, nullptr);
+        EXPECT_GT(sparks->GetParticleSystem()->GetParticlesAlive(), 0);
         const std::vector<PelfroFramework::CEntity*>& list = manager->GetRenderList();
-        EXPECT_EQ(list.size(), 10u); // the row's root draws nothing but is visible
+        EXPECT_EQ(list.size(), 12u); // the screen and the row's root draw nothing but are visible
         for (size_t i = 0; i + 1 < list.size(); ++i)
             EXPECT_FALSE(CEntityManager::CompareRenderOrder(list[i + 1], list[i]));
-        EXPECT_NE(manager->FindEntity("Row.Orb3"), nullptr);
+        EXPECT_NE(manager->FindEntity("DemoScreen.Row.Orb3"), nullptr);
         // The kit read the copy of the settings in the save folder.
         EXPECT_TRUE(app.GetKit()->System_GetState(HGE_WINDOWED));
         EXPECT_FALSE(app.GetKit()->System_GetState(HGE_HIDEMOUSE));
@@ -132,8 +146,9 @@ int LitPixels(const std::string& bmp, int x0, int y0, int x1, int y1)
 
 } // namespace
 
-// From the repository root, where the demo data folder is: the frame shows the scene's
-// orbs in the middle and the line of text below them on black.
+// From the repository root, where the demo data folder is: once the screen has faded in,
+// the frame shows the scene's orbs in the middle, the sparks rising from below them and
+// the line of text below them on black.
 TEST(DemoAppTest, DrawsTheDemoSpriteAndText)
 {
     TempDir dir;
@@ -144,8 +159,11 @@ TEST(DemoAppTest, DrawsTheDemoSpriteAndText)
     std::string shot = dir / "frame.bmp";
     {
         CDemoApp app;
-        app.SetFrameLimit(3);
+        app.SetFrameLimit(75); // more than the second of the fade at 60 frames a second
         EXPECT_EQ(app.Run(), 0);
+        auto* screen = dynamic_cast<Quarnel::CScreenEx*>(app.GetEntityManager()->FindEntity("DemoScreen"));
+        ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(screen->GetOpacity(), 1.0f);
         app.GetKit()->System_Snapshot(shot.c_str());
     }
     ASSERT_EQ(chdir(cwd), 0);
@@ -155,5 +173,6 @@ TEST(DemoAppTest, DrawsTheDemoSpriteAndText)
     ASSERT_GT(bmp.size(), 54u);
     EXPECT_GT(LitPixels(bmp, 480, 300, 544, 360), 2000) << "the sprite";
     EXPECT_GT(LitPixels(bmp, 312, 700, 712, 740), 200) << "the text";
+    EXPECT_GT(LitPixels(bmp, 470, 430, 555, 468), 20) << "the sparks, between the back orb and the pulses";
     EXPECT_EQ(LitPixels(bmp, 0, 0, 64, 64), 0) << "the clear colour";
 }

@@ -31,7 +31,7 @@ protected:
         PelfroFramework::CEngine::SetKitFactory(&FakeKit::Create);
         CGameLog::Instance().SetDescriptionSource([] { return CGameLog::SDescription(); });
         m_engine.reset(MakeEngine());
-        m_engine->InstallManagers(std::make_unique<Quarnel::CSceneEngineManagers>());
+        m_engine->InstallManagers(MakeManagers());
         m_engine->SetSaveFolder(m_save.Path() + "/");
         ASSERT_TRUE(StartEngine());
         ASSERT_NE(Manager(), nullptr);
@@ -47,6 +47,11 @@ protected:
     }
     virtual FakeKit* Kit() { return &m_kit; }
     virtual PelfroFramework::CEngine* MakeEngine() { return new PelfroFramework::CEngine(); }
+    // The managers of the layer under test.
+    virtual std::unique_ptr<PelfroFramework::CEngineManagers> MakeManagers()
+    {
+        return std::make_unique<Quarnel::CSceneEngineManagers>();
+    }
     virtual bool StartEngine() { return m_engine->Startup(); }
     CEntityManager* Manager() const { return m_engine->GetEntityManager(); }
     // One engine frame: the manager's update, then the drawing.

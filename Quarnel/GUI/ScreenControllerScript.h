@@ -1,0 +1,4 @@
+#pragma once
+// Script class "ScreentController" (spelled so; no constructor): the current screen.
+
+bool RegisterScreenControllerScriptApi();

@@ -1,0 +1,4 @@
+#pragma once
+// Script class "ScreenEntity" (base "GUIControl", no constructor).
+
+bool RegisterScreenEntityScriptApi();

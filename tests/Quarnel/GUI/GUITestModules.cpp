@@ -1,0 +1,41 @@
+#include "GUIFixture.h"
+
+#include "Quarnel/Core/Script/ScriptHost.h"
+#include "Quarnel/GUI/GUIScriptModules.h"
+#include "Quarnel/Render/AnimationScript.h"
+#include "Quarnel/Render/RenderClipperScript.h"
+#include "Quarnel/Scene/ParticleSystemScriptClasses.h"
+#include "Quarnel/Scene/SceneScriptModules.h"
+
+namespace {
+
+// The global game API's particle classes, which the tests' particle systems need.
+bool RegisterTestParticleClasses()
+{
+    luabind::module(ScriptHost::Instance().GetLuaState())[ParticleSystemScriptClasses()];
+    return true;
+}
+
+} // namespace
+
+const std::vector<SScriptModule>& GUITestModules()
+{
+    static const std::vector<SScriptModule> modules = [] {
+        std::vector<SScriptModule> table = GetCoreScriptModules();
+        table.push_back(
+            {{"spr", "Animation", "CAnimation", "CreateAnimationByTextureName"}, {}, &RegisterAnimationScriptClasses});
+        table.push_back({{"CRenderClipper"}, {}, &RegisterRenderClipperScriptClass});
+        table.push_back(EntityScriptModule());
+        table.push_back(AnimExEntityScriptModule());
+        table.push_back(GUIControlScriptModule());
+        table.push_back(ScreenEntityScriptModule());
+        table.push_back(ScreenExScriptModule());
+        table.push_back(ScreenControllerScriptModule());
+        table.push_back(GameScreenScriptModule());
+        table.push_back(GameObjectBaseScriptModule());
+        table.push_back(ParticleSystemEntityScriptModule());
+        table.push_back({{"hgeParticleSystem", "hgeParticleSystemInfo"}, {}, &RegisterTestParticleClasses});
+        return table;
+    }();
+    return modules;
+}
