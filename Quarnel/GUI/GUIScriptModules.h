@@ -4,3 +4,9 @@
 #include "Quarnel/Core/Script/ScriptModules.h"
 
 const SScriptModule& GUIControlScriptModule();
+const SScriptModule& SliderScriptModule();
+const SScriptModule& CheckBoxScriptModule();
+const SScriptModule& TextFieldScriptModule();
+const SScriptModule& TextEntityScriptModule();
+const SScriptModule& ButtonEntityScriptModule();
+const SScriptModule& ListboxEntityExScriptModule();
