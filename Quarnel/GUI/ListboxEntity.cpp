@@ -82,9 +82,9 @@ void CListboxEntity::OnLeftButton(bool down)
 {
     CEngine* engine = GetEngine();
     const float my = engine ? engine->GetMouseY() : 0.0f;
-    // A line height of 0 (or one that makes the row not a number) selects no row; the row
-    // is compared as a float so that no out-of-range value is ever turned into an integer.
-    if (m_lineHeight != 0.0f) {
+    // A line height that is not above 0 selects no row; the row is compared as a float so
+    // that no out-of-range value is ever turned into an integer.
+    if (m_lineHeight > 0.0f) {
         const float row = std::trunc((my - m_y1) / m_lineHeight);
         if (std::isfinite(row) && row >= 0.0f && row < float(m_items.size()))
             m_selected = static_cast<int32_t>(row);

@@ -29,7 +29,7 @@ bool RegisterTextFieldScriptApi()
                   .def("SetText", &Live<&CTextField::SetText>::Call)
                   .def("IsEditable", &Live<&CTextField::IsEditable>::Call)
                   .def("SetEditable", &Live<&CTextField::SetEditable>::Call)
-                  .def("GetMaxLength", &Live<&CTextField::GetMaxLength>::Call)
+                  // One entry: two of the same signature would make every call ambiguous.
                   .def("GetMaxLength", &Live<&CTextField::GetMaxLength>::Call)
                   .def("SetMaxLength", &Live<&CTextField::SetMaxLength>::Call)
                   .def("SetTracking", &Live<&CTextField::SetTracking>::Call)
