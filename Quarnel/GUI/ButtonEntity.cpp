@@ -10,6 +10,8 @@
 #include "Quarnel/Render/PixelHitTest.h"
 #include "Quarnel/Scene/EntityManager.h"
 
+#include <algorithm>
+
 namespace Quarnel {
 
 namespace {
@@ -33,6 +35,12 @@ CButtonEntity::SpritePtr SpriteByName(const std::string& name)
 CButtonEntity::CButtonEntity(const std::string& name, PelfroFramework::CButtonListener* listener)
     : m_listener(listener), m_caption(new CTextEntity()) // the caption is owned by the button
 {
+    // The caption is never updated, so it takes no part in the mouse routing; left in the
+    // registry, its zero-sized rect one z above the button would cover the button's centre
+    // point, where a click would then do nothing.
+    auto listed = std::find(g_guiControls.begin(), g_guiControls.end(), m_caption);
+    if (listed != g_guiControls.end())
+        g_guiControls.erase(listed);
     SetName(name);
     SetXY(0, 0);
     SetZ(1.0f);

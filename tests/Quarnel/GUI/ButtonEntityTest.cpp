@@ -8,6 +8,7 @@
 
 #include "GUIFontFixture.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -189,6 +190,22 @@ TEST_F(ButtonEntityTest, CoveredButtonTellsItsListenerEveryFrameButItsLuaHandler
     ASSERT_TRUE(Run("T.e, T.l = T.enters, T.leaves"));
     EXPECT_EQ(Get<int>("e"), 1);
     EXPECT_EQ(Get<int>("l"), 1);
+}
+
+TEST_F(ButtonEntityTest, ClickOnTheCentrePointReachesTheButton)
+{
+    // The caption sits on the centre, one z above; it must not take the mouse there.
+    CButtonEntity* button = Make(40, 40, false);
+    int fired = 0;
+    button->SetAction(new CCountingAction(&fired)); // owned by the button
+    Step(button, 100, 100);
+    EXPECT_TRUE(button->IsMouseOver());
+    Press(HGEK_LBUTTON);
+    Step(button, 100, 100);
+    Release(HGEK_LBUTTON);
+    Step(button, 100, 100);
+    EXPECT_EQ(fired, 1);
+    EXPECT_EQ(std::count(Quarnel::g_guiControls.begin(), Quarnel::g_guiControls.end(), button->GetCaption()), 0);
 }
 
 TEST_F(ButtonEntityTest, StopLeavesAndIgnoresTheMouseAndGoComesBack)
