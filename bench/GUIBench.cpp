@@ -13,8 +13,8 @@
 #include "Quarnel/GUI/TextEntity.h"
 #include "Quarnel/Render/ResourceManager.h"
 #include "Quarnel/Scene/EntityManager.h"
+#include "bench/BenchKit.h"
 #include "bench/NullRenderDevice.h"
-#include "tests/Kit/RecordingHge.h"
 
 #include <benchmark/benchmark.h>
 
@@ -26,21 +26,6 @@
 namespace {
 
 const std::string kFont = std::string(QUARNEL_SOURCE_DIR) + "/data/Fonts/DemoFont.fnt";
-
-class BenchKit : public RecordingHge
-{
-public:
-    bool System_Initiate() override { return true; }
-    float Timer_GetDelta() override { return 1.0f / 60.0f; }
-    void Gfx_RenderQuad(const hgeQuad* quad) override { gfx->Gfx_RenderQuad(quad); }
-};
-
-BenchKit* g_kit = nullptr;
-
-HGE* CreateBenchKit(int)
-{
-    return g_kit;
-}
 
 // An engine on a kit that draws nothing, with a font cache of its own for the controls.
 struct SGUIScene
@@ -64,8 +49,8 @@ struct SGUIScene
         graphics->InitiateWithDevice(std::make_unique<NullRenderDevice>(), settings);
         kit.gfx = graphics.get();
         HelperKit::Substitute(&kit);
-        g_kit = &kit;
-        PelfroFramework::CEngine::SetKitFactory(&CreateBenchKit);
+        BenchKit::SetCurrent(&kit);
+        PelfroFramework::CEngine::SetKitFactory(&BenchKit::CreateBenchKit);
         folder = std::filesystem::temp_directory_path() / "quarnel-gui-bench";
         std::filesystem::create_directories(folder);
         CGameLog::Instance().SetDescriptionSource([] { return CGameLog::SDescription(); });

@@ -12,8 +12,8 @@
 #include "Quarnel/Scene/AnimExEntity.h"
 #include "Quarnel/Scene/EntityManager.h"
 #include "Quarnel/Scene/SpriteExEntity.h"
+#include "bench/BenchKit.h"
 #include "bench/NullRenderDevice.h"
-#include "tests/Kit/RecordingHge.h"
 
 #include <benchmark/benchmark.h>
 
@@ -54,22 +54,6 @@ namespace {
 
 using PelfroFramework::CEntity;
 
-// The kit of the engine: starts, keeps a fixed frame time and draws through Graphics.
-class BenchKit : public RecordingHge
-{
-public:
-    bool System_Initiate() override { return true; }
-    float Timer_GetDelta() override { return 1.0f / 60.0f; }
-    void Gfx_RenderQuad(const hgeQuad* quad) override { gfx->Gfx_RenderQuad(quad); }
-};
-
-BenchKit* g_kit = nullptr;
-
-HGE* CreateBenchKit(int)
-{
-    return g_kit;
-}
-
 struct SScene
 {
     Graphics gfx{GraphicsServices()};
@@ -87,8 +71,8 @@ struct SScene
         gfx.InitiateWithDevice(std::make_unique<NullRenderDevice>(), settings);
         kit.gfx = &gfx;
         HelperKit::Substitute(&kit);
-        g_kit = &kit;
-        PelfroFramework::CEngine::SetKitFactory(&CreateBenchKit);
+        BenchKit::SetCurrent(&kit);
+        PelfroFramework::CEngine::SetKitFactory(&BenchKit::CreateBenchKit);
         folder = std::filesystem::temp_directory_path() / ("quarnel-scene-bench-" + std::to_string(count));
         std::filesystem::create_directories(folder);
         CGameLog::Instance().SetDescriptionSource([] { return CGameLog::SDescription(); });

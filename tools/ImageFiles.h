@@ -13,6 +13,16 @@
 #include <jpeglib.h>
 
 namespace ImageFiles {
+
+// Writes the bytes to the file; false when it cannot be written whole.
+inline bool WriteFile(const std::string& path, const std::string& bytes)
+{
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f)
+        return false;
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    return std::fclose(f) == 0 && ok;
+}
 inline void Put(std::string& s, uint64_t v, int bytes)
 {
     for (int i = 0; i < bytes; ++i)

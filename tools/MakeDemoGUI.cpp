@@ -14,6 +14,8 @@
 
 namespace {
 
+using ImageFiles::WriteFile;
+
 struct SColor
 {
     float a, r, g, b;
@@ -82,21 +84,13 @@ void Tick(std::vector<uint32_t>& p, int w, int h, SColor color, float thickness)
         }
 }
 
-bool WriteFile(const std::string& path, const std::string& bytes)
-{
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
-        return false;
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    return std::fclose(f) == 0 && ok;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     const std::string data = argc > 1 ? argv[1] : "data";
     const std::string folder = data + "/Textures/GUI";
+    mkdir(data.c_str(), 0755);
     mkdir((data + "/Textures").c_str(), 0755);
     mkdir(folder.c_str(), 0755);
 

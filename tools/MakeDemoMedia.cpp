@@ -18,15 +18,8 @@
 #pragma GCC diagnostic pop
 
 namespace {
-bool WriteFile(const std::string& path, const std::string& bytes)
-{
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
-        return false;
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    return std::fclose(f) == 0 && ok;
-}
 
+using ImageFiles::WriteFile;
 std::string ReadFile(const std::string& path)
 {
     std::string out;

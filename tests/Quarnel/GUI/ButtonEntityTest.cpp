@@ -34,16 +34,6 @@ public:
     Events events;
 };
 
-class CCountingAction : public Quarnel::CGUIControl::Action
-{
-public:
-    explicit CCountingAction(int* count) : m_count(count) {}
-    void Invoke(Quarnel::CGUIControl*) override { ++*m_count; }
-
-private:
-    int* m_count;
-};
-
 class ButtonEntityTest : public GUIFontTest
 {
 protected:
@@ -154,7 +144,7 @@ TEST_F(ButtonEntityTest, ListenerHearsEveryStepAndAClickFiresTheAction)
     for (const SCase& c : cases) {
         CButtonEntity* button = Make();
         int fired = 0;
-        button->SetAction(new CCountingAction(&fired)); // owned by the button
+        button->SetAction(new CActionCounter(&fired)); // owned by the button
         button->SetEnabled(c.enabled);
         Step(button, 95, 100);
         Press(HGEK_LBUTTON);
@@ -197,7 +187,7 @@ TEST_F(ButtonEntityTest, ClickOnTheCentrePointReachesTheButton)
     // The caption sits on the centre, one z above; it must not take the mouse there.
     CButtonEntity* button = Make(40, 40, false);
     int fired = 0;
-    button->SetAction(new CCountingAction(&fired)); // owned by the button
+    button->SetAction(new CActionCounter(&fired)); // owned by the button
     Step(button, 100, 100);
     EXPECT_TRUE(button->IsMouseOver());
     Press(HGEK_LBUTTON);

@@ -3,6 +3,7 @@
 // file "test.fnt" in the current folder whose letters (codes 32 to 126) are all 10 pixels
 // wide and 20 high with no spacing, so widths are ten times the number of characters.
 
+#include "Quarnel/GUI/GUIControl.h"
 #include "Quarnel/GUI/GUIResources.h"
 #include "Quarnel/Render/ResourceManager.h"
 
@@ -11,6 +12,17 @@
 #include <fstream>
 #include <memory>
 #include <string>
+
+// An action that counts its invocations.
+class CActionCounter : public Quarnel::CGUIControl::Action
+{
+public:
+    explicit CActionCounter(int* count) : m_count(count) {}
+    void Invoke(Quarnel::CGUIControl*) override { ++*m_count; }
+
+private:
+    int* m_count;
+};
 
 class GUIFontTest : public GUITest
 {

@@ -16,16 +16,6 @@ namespace {
 using Quarnel::CCheckBox;
 using Quarnel::CSlider;
 
-class CCountingAction : public Quarnel::CGUIControl::Action
-{
-public:
-    explicit CCountingAction(int* count) : m_count(count) {}
-    void Invoke(Quarnel::CGUIControl*) override { ++*m_count; }
-
-private:
-    int* m_count;
-};
-
 class SliderTest : public GUIFontTest
 {
 protected:
@@ -38,7 +28,7 @@ protected:
         control->SetXY(150, 60);
         if constexpr (std::is_same_v<T, CSlider>)
             control->SetKnobSize(10);
-        control->SetAction(new CCountingAction(&m_fired)); // owned by the control
+        control->SetAction(new CActionCounter(&m_fired)); // owned by the control
         return control;
     }
     void Step(Quarnel::CGUIControl* control, float x)

@@ -14,6 +14,14 @@ namespace {
 using Quarnel::CTextEntity;
 typedef std::vector<std::string> Pages;
 
+struct SPageCase
+{
+    const char* name;
+    std::string text;
+    float w, h;
+    Pages pages;
+};
+
 class TextEntityTest : public GUIFontTest
 {
 protected:
@@ -29,13 +37,7 @@ protected:
 
 TEST_F(TextEntityTest, PaginateWordsFillsLinesNarrowerThanTheBoxAndPagesThatReachItsHeight)
 {
-    struct SCase
-    {
-        const char* name;
-        std::string text;
-        float w, h;
-        Pages pages;
-    } const cases[] = {
+    const SPageCase cases[] = {
         // " cc" is measured with its leading space: "aa bb cc" is 80 wide, not below 60.
         {"two lines, one page", "aa bb cc", 60, 40, {"aa bb cc"}},
         {"a box lower than a line holds one line a page", "aa bb cc", 60, 10, {"aa bb", "cc"}},
@@ -51,19 +53,13 @@ TEST_F(TextEntityTest, PaginateWordsFillsLinesNarrowerThanTheBoxAndPagesThatReac
         {"a box narrower than any letter", "a b", 0, 10, {"a", "b"}},
     };
     std::unique_ptr<CTextEntity> text = Make();
-    for (const SCase& c : cases)
+    for (const SPageCase& c : cases)
         EXPECT_EQ(text->PaginateWords(c.text, c.w, c.h), c.pages) << c.name;
 }
 
 TEST_F(TextEntityTest, ExplodeTextPacksWholeSentencesIntoPages)
 {
-    struct SCase
-    {
-        const char* name;
-        std::string text;
-        float w, h;
-        Pages pages;
-    } const cases[] = {
+    const SPageCase cases[] = {
         {"two sentences on one page keep the space between them", "One. Two.", 200, 100, {"One. Two."}},
         {"a sentence that does not fit starts a page", "Aaa bbb. Ccc ddd.", 90, 20, {"Aaa bbb.", "Ccc ddd."}},
         {"ellipses end a sentence", "Wait... Go on.", 100, 20, {"Wait...", "Go on."}},
@@ -78,7 +74,7 @@ TEST_F(TextEntityTest, ExplodeTextPacksWholeSentencesIntoPages)
         {"empty text gives no page", "", 100, 100, {}},
     };
     std::unique_ptr<CTextEntity> text = Make();
-    for (const SCase& c : cases)
+    for (const SPageCase& c : cases)
         EXPECT_EQ(text->ExplodeText(c.text, c.w, c.h), c.pages) << c.name;
 }
 

@@ -14,16 +14,6 @@ namespace {
 
 using Quarnel::CTextField;
 
-class CCountingAction : public Quarnel::CGUIControl::Action
-{
-public:
-    explicit CCountingAction(int* count) : m_count(count) {}
-    void Invoke(Quarnel::CGUIControl*) override { ++*m_count; }
-
-private:
-    int* m_count;
-};
-
 // Counts "TextChanged" notifications about one field.
 class CChangeCounter : public Quarnel::CNotificationCenter::Invoker
 {
@@ -47,7 +37,7 @@ protected:
         m_field = new CTextField(); // owned by the entity manager
         Manager()->AddEntity(m_field);
         m_field->SetEditable(true);
-        m_field->SetAction(new CCountingAction(&m_fired)); // owned by the field
+        m_field->SetAction(new CActionCounter(&m_fired)); // owned by the field
         Quarnel::CNotificationCenter::Instance()->AddObserver(new CChangeCounter(&m_changes, &m_target),
                                                               CTextField::kTextChanged, m_field);
     }
