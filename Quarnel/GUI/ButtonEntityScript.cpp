@@ -8,6 +8,23 @@
 
 #include <luabind/luabind.hpp>
 
+namespace Quarnel {
+
+// How Lua holds the buttons its constructor makes: the entity manager owns every button, so
+// the collection of the script object deletes nothing.
+template <class T> struct CManagerOwned
+{
+    explicit CManagerOwned(T* object = nullptr) : entity(object) {}
+    T* entity;
+};
+
+template <class T> T* get_pointer(const CManagerOwned<T>& held)
+{
+    return held.entity;
+}
+
+} // namespace Quarnel
+
 namespace {
 
 using PelfroFramework::CButtonListener;
@@ -70,7 +87,11 @@ bool RegisterButtonEntityScriptApi()
     lua_State* L = ScriptHost::Instance().GetLuaState();
     typedef void (CButtonEntity::*ByNameSetter)(const std::string&);
     typedef void (CButtonEntity::*BySpriteSetter)(const hgeSprite*);
-    module(L)[class_<CButtonEntity, CGUIControl>("CButtonEntity")
+    module(L)[class_<CButtonEntity, CGUIControl, Quarnel::CManagerOwned<CButtonEntity>>("CButtonEntity")
+                  .def(constructor<const std::string&, const std::string&, const std::string&, const std::string&,
+                                   CButtonListener*>())
+                  .def(constructor<const hgeSprite*, const hgeSprite*, const hgeSprite*, const std::string&,
+                                   CButtonListener*>())
                   .def("GetCaption", &Live<&CButtonEntity::GetCaption>::Call)
                   .def("GetName", &GetName)
                   .def("SetMouseOverScale", &Live<&CButtonEntity::SetMouseOverScale>::Call)

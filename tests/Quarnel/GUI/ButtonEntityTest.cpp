@@ -280,4 +280,23 @@ TEST_F(ButtonEntityTest, NewButtonAndItsCaption)
     EXPECT_EQ(m_guiKit.quads.size(), 4u);
 }
 
+TEST_F(ButtonEntityTest, ScriptConstructorMakesAButtonTheManagerOwns)
+{
+    ASSERT_TRUE(Run("local b = CButtonEntity('', '', '', 'made', nil) T.name = b:GetName() b:SetTitle('Go')"
+                    "T.kept = b b = nil collectgarbage() collectgarbage()"));
+    EXPECT_EQ(Get<std::string>("name"), "made");
+    auto* button = luabind::object_cast<CButtonEntity*>(TValue("kept"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(Manager()->Owns(button));
+    // Lua lets go of its reference: the button stays, the manager deletes it later.
+    ASSERT_TRUE(Run("T.kept = nil collectgarbage() collectgarbage()"));
+    ASSERT_TRUE(PelfroFramework::CEntity::IsLiveAddress(button));
+    EXPECT_EQ(button->GetTitle(), "Go");
+    button->Destroy();
+    Frame();
+    Frame();
+    EXPECT_FALSE(PelfroFramework::CEntity::IsLiveAddress(button));
+    EXPECT_EQ(LuaErrorCount(), 0u);
+}
+
 } // namespace
