@@ -71,7 +71,8 @@ void Tick(std::vector<uint32_t>& p, int w, int h, SColor color, float thickness)
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const float fx = (x + 0.5f) / w, fy = (y + 0.5f) / h;
-            const float d = std::fmin(segment(fx, fy, 0.22f, 0.52f, 0.42f, 0.74f), segment(fx, fy, 0.42f, 0.74f, 0.8f, 0.28f));
+            const float d =
+                std::fmin(segment(fx, fy, 0.22f, 0.52f, 0.42f, 0.74f), segment(fx, fy, 0.42f, 0.74f, 0.8f, 0.28f));
             const float cover = std::fmin(std::fmax((thickness - d * w) + 0.5f, 0.0f), 1.0f);
             if (cover <= 0.0f)
                 continue;
@@ -102,17 +103,50 @@ int main(int argc, char** argv)
         int w, h;
         std::function<std::vector<uint32_t>()> make;
     } const images[] = {
-        {"ButtonUp", 200, 44, [&] { return Panel(200, 44, 12, {1, 0.30f, 0.36f, 0.58f}, {1, 0.16f, 0.19f, 0.34f}, ink, 2); }},
-        {"ButtonOver", 200, 44, [&] { return Panel(200, 44, 12, {1, 0.42f, 0.50f, 0.78f}, {1, 0.22f, 0.27f, 0.48f}, gold, 2); }},
-        {"ButtonDown", 200, 44, [&] { return Panel(200, 44, 12, {1, 0.12f, 0.15f, 0.28f}, {1, 0.24f, 0.29f, 0.48f}, gold, 3); }},
-        {"FieldBack", 240, 36, [&] { return Panel(240, 36, 8, {0.9f, 0.05f, 0.06f, 0.10f}, {0.9f, 0.10f, 0.12f, 0.18f}, {1, 0.45f, 0.5f, 0.7f}, 2); }},
-        {"ListBack", 240, 210, [&] { return Panel(240, 210, 10, {0.75f, 0.05f, 0.06f, 0.12f}, {0.75f, 0.08f, 0.09f, 0.16f}, {1, 0.35f, 0.4f, 0.6f}, 2); }},
-        {"ListSelect", 220, 26, [&] { return Panel(220, 26, 7, {0.85f, 0.80f, 0.60f, 0.25f}, {0.85f, 0.55f, 0.38f, 0.12f}, gold, 1); }},
-        {"SliderBack", 240, 16, [&] { return Panel(240, 16, 8, {1, 0.05f, 0.06f, 0.10f}, {1, 0.16f, 0.18f, 0.26f}, {1, 0.4f, 0.45f, 0.6f}, 1.5f); }},
-        {"SliderFill", 240, 16, [&] { return Panel(240, 16, 8, {1, 0.98f, 0.82f, 0.42f}, {1, 0.78f, 0.50f, 0.16f}, {1, 0.6f, 0.4f, 0.1f}, 1); }},
-        {"SliderKnob", 18, 30, [&] { return Panel(18, 30, 7, {1, 0.95f, 0.95f, 1.0f}, {1, 0.62f, 0.66f, 0.80f}, ink, 2); }},
-        {"CheckOff", 32, 32, [&] { return Panel(32, 32, 7, {1, 0.08f, 0.09f, 0.15f}, {1, 0.16f, 0.18f, 0.28f}, {1, 0.45f, 0.5f, 0.7f}, 2); }},
-        {"CheckOn", 32, 32, [&] {
+        {"ButtonUp", 200, 44,
+         [&] {
+             return Panel(200, 44, 12, {1, 0.30f, 0.36f, 0.58f}, {1, 0.16f, 0.19f, 0.34f}, ink, 2);
+         }},
+        {"ButtonOver", 200, 44,
+         [&] {
+             return Panel(200, 44, 12, {1, 0.42f, 0.50f, 0.78f}, {1, 0.22f, 0.27f, 0.48f}, gold, 2);
+         }},
+        {"ButtonDown", 200, 44,
+         [&] {
+             return Panel(200, 44, 12, {1, 0.12f, 0.15f, 0.28f}, {1, 0.24f, 0.29f, 0.48f}, gold, 3);
+         }},
+        {"FieldBack", 240, 36,
+         [&] {
+             return Panel(240, 36, 8, {0.9f, 0.05f, 0.06f, 0.10f}, {0.9f, 0.10f, 0.12f, 0.18f}, {1, 0.45f, 0.5f, 0.7f},
+                          2);
+         }},
+        {"ListBack", 240, 210,
+         [&] {
+             return Panel(240, 210, 10, {0.75f, 0.05f, 0.06f, 0.12f}, {0.75f, 0.08f, 0.09f, 0.16f},
+                          {1, 0.35f, 0.4f, 0.6f}, 2);
+         }},
+        {"ListSelect", 220, 26,
+         [&] {
+             return Panel(220, 26, 7, {0.85f, 0.80f, 0.60f, 0.25f}, {0.85f, 0.55f, 0.38f, 0.12f}, gold, 1);
+         }},
+        {"SliderBack", 240, 16,
+         [&] {
+             return Panel(240, 16, 8, {1, 0.05f, 0.06f, 0.10f}, {1, 0.16f, 0.18f, 0.26f}, {1, 0.4f, 0.45f, 0.6f}, 1.5f);
+         }},
+        {"SliderFill", 240, 16,
+         [&] {
+             return Panel(240, 16, 8, {1, 0.98f, 0.82f, 0.42f}, {1, 0.78f, 0.50f, 0.16f}, {1, 0.6f, 0.4f, 0.1f}, 1);
+         }},
+        {"SliderKnob", 18, 30,
+         [&] {
+             return Panel(18, 30, 7, {1, 0.95f, 0.95f, 1.0f}, {1, 0.62f, 0.66f, 0.80f}, ink, 2);
+         }},
+        {"CheckOff", 32, 32,
+         [&] {
+             return Panel(32, 32, 7, {1, 0.08f, 0.09f, 0.15f}, {1, 0.16f, 0.18f, 0.28f}, {1, 0.45f, 0.5f, 0.7f}, 2);
+         }},
+        {"CheckOn", 32, 32,
+         [&] {
              std::vector<uint32_t> p = Panel(32, 32, 7, {1, 0.30f, 0.36f, 0.58f}, {1, 0.16f, 0.19f, 0.34f}, gold, 2);
              Tick(p, 32, 32, gold, 2.2f);
              return p;

@@ -56,8 +56,8 @@ CButtonEntity::CButtonEntity(const std::string& up, const std::string& over, con
     Register();
 }
 
-CButtonEntity::CButtonEntity(const hgeSprite* up, const hgeSprite* over, const hgeSprite* down,
-                             const std::string& name, PelfroFramework::CButtonListener* listener)
+CButtonEntity::CButtonEntity(const hgeSprite* up, const hgeSprite* over, const hgeSprite* down, const std::string& name,
+                             PelfroFramework::CButtonListener* listener)
     : CButtonEntity(name, listener)
 {
     m_up = CopyOf(up);

@@ -54,8 +54,7 @@ void CListboxEntityEx::Render()
             font->Render(x, y, HGETEXT_CENTER, text.c_str());
             continue;
         }
-        CFontHandle selected =
-            m_selectFontName.empty() ? normal : resources.GetFont(m_selectFontName, true, false);
+        CFontHandle selected = m_selectFontName.empty() ? normal : resources.GetFont(m_selectFontName, true, false);
         hgeFont* selectFont = selected.Get() ? selected.Get() : font;
         const uint32_t selectColor = selectFont->GetColor();
         selectFont->SetColor(white);

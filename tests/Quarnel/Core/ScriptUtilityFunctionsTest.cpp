@@ -17,7 +17,9 @@ TEST(SplitAfterDelimitersTest, CutsAfterTheEarliestThenLongestDelimiter)
         Pieces delimiters;
         Pieces pieces;
     } const cases[] = {
-        {"trimmed, blanks after the last end stay with the rest", "  One. Two! Three  ", {". ", "!"},
+        {"trimmed, blanks after the last end stay with the rest",
+         "  One. Two! Three  ",
+         {". ", "!"},
          {"One. ", "Two!", " Three"}},
         {"longer delimiter wins at the same place", "A. B.", {".", ". "}, {"A. ", "B."}},
         {"earliest wins over longer", "A! B. C", {". ", "!"}, {"A!", " B. ", "C"}},

@@ -30,7 +30,7 @@ public:
     std::set<int> held;
 
     std::map<HTEXTURE, std::vector<DWORD>> pixels; // the CPU copies of made textures
-    int typed = 0;                                  // the character of this frame
+    int typed = 0;                                 // the character of this frame
 
     bool Input_KeyDown(int key) override { return down.count(key) != 0; }
     bool Input_KeyUp(int key) override { return up.count(key) != 0; }

@@ -76,8 +76,8 @@ TEST_F(SliderTest, NumberFrameForAValue)
     {
         float value;
         int frame;
-    } const cases[] = {{-0.5f, 0}, {0, 0}, {0.01f, 1}, {0.11f, 1}, {0.12f, 2}, {0.5f, 5},
-                       {0.88f, 8}, {0.9f, 9}, {1, 9}, {1.5f, 9}, {1e30f, 9}};
+    } const cases[] = {{-0.5f, 0}, {0, 0},    {0.01f, 1}, {0.11f, 1}, {0.12f, 2}, {0.5f, 5},
+                       {0.88f, 8}, {0.9f, 9}, {1, 9},     {1.5f, 9},  {1e30f, 9}};
     for (const SCase& c : cases)
         EXPECT_EQ(slider->NumberFrame(c.value), c.frame) << c.value;
 }

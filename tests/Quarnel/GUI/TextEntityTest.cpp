@@ -67,7 +67,10 @@ TEST_F(TextEntityTest, ExplodeTextPacksWholeSentencesIntoPages)
         {"questions and exclamations", "Who? Me! Yes.", 60, 20, {"Who?", " Me!", "Yes."}},
         // Every full page of the long sentence is a page of its own; only its last line
         // waits for the next sentence, which does not fit beside it.
-        {"a sentence longer than two pages", "aa bb cc dd ee ff gg. Zz.", 60, 20,
+        {"a sentence longer than two pages",
+         "aa bb cc dd ee ff gg. Zz.",
+         60,
+         20,
          {"aa bb", "cc dd", "ee ff", "gg.", "Zz."}},
         {"the rest of a long sentence shares a page", "aa bb cc dd e. Z.", 60, 20, {"aa bb", "cc dd", "e. Z."}},
         {"an overlong word", "Averyveryverylongword. B.", 50, 20, {"Averyveryverylongword.", "B."}},

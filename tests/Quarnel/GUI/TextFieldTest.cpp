@@ -33,7 +33,7 @@ protected:
     void SetUp() override
     {
         GUIFontTest::SetUp();
-        m_target.AddRef(); // never deleted through its count
+        m_target.AddRef();          // never deleted through its count
         m_field = new CTextField(); // owned by the entity manager
         Manager()->AddEntity(m_field);
         m_field->SetEditable(true);
@@ -153,10 +153,10 @@ TEST_F(TextFieldTest, CaretShowsForHalfThePeriodAndAtOnceAfterAChange)
         float elapsed;
         bool shown;
     } const steps[] = {
-        {0, 0.5f, true},  // 0.5 s
-        {0, 0.2f, false}, // 0.7 s: the second half of the period
-        {0, 0.4f, false}, // 1.1 s
-        {0, 0.2f, true},  // 1.3 s: the next period
+        {0, 0.5f, true},   // 0.5 s
+        {0, 0.2f, false},  // 0.7 s: the second half of the period
+        {0, 0.4f, false},  // 1.1 s
+        {0, 0.2f, true},   // 1.3 s: the next period
         {'a', 0.5f, true}, // a change starts over at 0.01 s
         {0, 0.58f, true},  // 0.59 s
         {0, 0.02f, false}, // 0.61 s
