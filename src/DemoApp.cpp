@@ -4,6 +4,7 @@
 #include "Kit/hgeFont.h"
 #include "Quarnel/Audio/AudioEngineManagers.h"
 #include "Quarnel/Core/SaveFolder.h"
+#include "Quarnel/GUI/GUIResources.h"
 #include "Quarnel/Core/Script/HostCheck.h"
 #include "Quarnel/Core/Script/ScriptHost.h"
 #include "Quarnel/Core/Script/ScriptModules.h"
@@ -15,6 +16,7 @@ namespace {
 const char kSaveFolderPath[] = "Tandril Game Studios\\Dunmirth - Hollowmere\\SE";
 const char kDemoSceneScript[] = "data\\Scripts\\DemoScene.lua";
 const char kDemoAudioScript[] = "data\\Scripts\\DemoAudio.lua";
+const char kDemoMenuScript[] = "data\\Scripts\\DemoMenu.lua";
 const char kDemoTexture[] = "data\\Textures\\DemoSprite.png";
 const char kDemoAnimation[] = "DemoOrbPulse";
 const char kStringsFile[] = "data\\Text\\Strings.txt";
@@ -43,6 +45,8 @@ CDemoApp::~CDemoApp()
     }
     Quarnel::SetSceneResources(nullptr);
     m_resources.reset();
+    Quarnel::SetGUIResourceManager(nullptr);
+    m_guiResources.reset();
     // The font goes before the kit shuts down with the engine.
     m_font.reset();
 }
@@ -90,9 +94,12 @@ int CDemoApp::Run()
 {
     if (!Init())
         return 1;
+    m_guiResources = std::make_unique<Quarnel::CResourceManager>();
+    Quarnel::SetGUIResourceManager(m_guiResources.get());
     RunHostCheckScript(); // a failing script is logged; the game goes on
     ScriptHost::Instance().DoFile(kDemoSceneScript);
     ScriptHost::Instance().DoFile(kDemoAudioScript); // music and a click through the script API
+    ScriptHost::Instance().DoFile(kDemoMenuScript);  // the GUI controls, after the sounds they use
     m_font.reset(new hgeFont("data\\Fonts\\DemoFont.fnt"));
     Quarnel::CApplication::Run();
     return 0;

@@ -1,13 +1,14 @@
 #pragma once
 // The small application the run command starts until the game application exists: it
 // selects the save folder, initialises the application shell, runs the start-up scripts
-// (the host check, then the demo scene of sprite and animation entities from the data
-// folder) and the run loop until the window closes, drawing a line of text over the
-// entities, then shuts down, so every step shows in "Log.html" and "app.log". Main thread
-// only.
+// (the host check, the demo scene of sprite and animation entities from the data folder,
+// its sounds, then its menu of GUI controls) and the run loop until the window closes,
+// drawing a line of text over the entities, then shuts down, so every step shows in
+// "Log.html" and "app.log". Main thread only.
 
 #include "Quarnel/Core/Application.h"
 #include "Kit/hgeAnimation.h"
+#include "Quarnel/Render/ResourceManager.h"
 #include "Quarnel/Scene/SceneResources.h"
 
 #include <map>
@@ -54,5 +55,8 @@ private:
     int m_frameLimit = 0;
     int m_frames = 0;
     std::unique_ptr<CDemoResources> m_resources;
+    // The menu's fonts and textures, on this application's kit (the process's cache would
+    // outlive it).
+    std::unique_ptr<Quarnel::CResourceManager> m_guiResources;
     std::unique_ptr<hgeFont> m_font;
 };

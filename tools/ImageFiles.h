@@ -13,6 +13,7 @@
 #include <jpeglib.h>
 
 namespace ImageFiles {
+
 inline void Put(std::string& s, uint64_t v, int bytes)
 {
     for (int i = 0; i < bytes; ++i)

@@ -12,6 +12,13 @@
 
 namespace Quarnel {
 
+// The text, trimmed of white space at both ends, cut after each delimiter: at each step the
+// delimiter that occurs first wins, the longer one when two start at the same place. Every
+// piece but the last ends with its delimiter; the rest after the last one is the last
+// piece when it is not empty. No delimiters give no pieces; an empty delimiter string is
+// ignored (it would match everywhere without moving on).
+std::vector<std::string> SplitAfterDelimiters(const std::string& text, const std::vector<std::string>& delimiters);
+
 // Splits the text at any of the delimiter characters (note the order of the arguments).
 // Empty pieces between delimiters are dropped; the rest after the last delimiter is kept
 // even when empty, so an empty text gives one empty piece.

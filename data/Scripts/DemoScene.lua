@@ -1,6 +1,6 @@
--- The demo scene: one screen that fades in, holding a large dim orb behind everything, a
--- row of orbs that overlap in depth order, pulsing animations in front and a fountain of
--- sparks, each in its own layer.
+-- The demo scene, right of the menu: one screen that fades in, holding a large dim orb
+-- behind everything, a row of orbs that overlap in depth order, pulsing animations in
+-- front and a fountain of sparks, each in its own layer.
 
 local orb = "data\\Textures\\DemoSprite.png"
 
@@ -13,7 +13,7 @@ local back = CreateSpriteEntity()
 back:SetName("Back")
 back:SetSprite(orb)
 back:AttachTo(screen)
-back:SetXY(512, 330)
+back:SetXY(660, 330)
 back:SetScale(3)
 back:SetColor(0xFF404070)
 back:SetLayer(1)
@@ -21,14 +21,14 @@ back:SetLayer(1)
 local row = CreateAutoRegisterEntity()
 row:SetName("Row")
 row:AttachTo(screen)
-row:SetXY(232, 300)
+row:SetXY(420, 300)
 row:SetLayer(2)
 for i = 0, 4 do
     local s = CreateSpriteEntity()
     s:SetName("Orb" .. i)
     s:SetSprite(orb)
     s:AttachTo(row)
-    s:SetXY(i * 140, (i % 2) * 40)
+    s:SetXY(i * 120, (i % 2) * 40)
     -- Every other orb sits behind its neighbours.
     s:SetZ((i % 2 == 0) and 1 or 0)
     s:SetScale(1.5)
@@ -39,7 +39,7 @@ for i = 0, 2 do
     a:SetName("Pulse" .. i)
     a:SetAnimRef("DemoOrbPulse" .. i)
     a:AttachTo(screen)
-    a:SetXY(312 + i * 200, 560)
+    a:SetXY(480 + i * 180, 560)
     a:SetLayer(3)
     a:Play()
 end
@@ -47,7 +47,7 @@ end
 local sparks = CreateParticleSystemEntity("data\\Particles\\DemoSparks.psi", "DemoSpark")
 sparks:SetName("Sparks")
 sparks:AttachTo(screen)
-sparks:SetXY(512, 470)
+sparks:SetXY(660, 470)
 sparks:SetLayer(4)
 -- The sparks fade in with the screen.
 sparks:AffectedByOpacity(true)

@@ -27,6 +27,12 @@ const std::vector<SScriptModule>& GetGameScriptModules()
         table.push_back(CreditsTextScriptModule());
         table.push_back(AnimExEntityScriptModule());
         table.push_back(GUIControlScriptModule());
+        table.push_back(SliderScriptModule());
+        table.push_back(CheckBoxScriptModule());
+        table.push_back(TextFieldScriptModule());
+        table.push_back(TextEntityScriptModule());
+        table.push_back(ButtonEntityScriptModule());
+        table.push_back(ListboxEntityExScriptModule());
         table.push_back(ScreenEntityScriptModule());
         table.push_back(ScreenExScriptModule());
         table.push_back(ScreenControllerScriptModule());

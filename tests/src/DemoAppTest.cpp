@@ -5,6 +5,8 @@
 #include "Kit/hgeAnimation.h"
 #include "Kit/hgeSprite.h"
 #include "Kit/hgeParticleSystem.h"
+#include "Quarnel/GUI/GUIControl.h"
+#include "Quarnel/GUI/GUIEntity.h"
 #include "Quarnel/Core/GameLog.h"
 #include "Quarnel/GUI/ScreenEx.h"
 #include "Quarnel/Scene/AnimExEntity.h"
@@ -64,8 +66,10 @@ TEST(DemoAppTest, RunsFramesAndLogsEveryStep)
         // drawn in layer and depth order.
         CEntityManager* manager = app.GetEntityManager();
         ASSERT_NE(manager, nullptr);
-        int sprites = 0, animations = 0;
+        int sprites = 0, animations = 0, controls = 0;
         for (PelfroFramework::CEntity* e : manager->GetEntities()) {
+            if (dynamic_cast<Quarnel::CGUIControl*>(e) || dynamic_cast<PelfroFramework::CGUIEntity*>(e))
+                controls++;
             if (auto* sprite = dynamic_cast<Quarnel::CSpriteExEntity*>(e)) {
                 ASSERT_NE(sprite->GetSprite(), nullptr);
                 EXPECT_NE(sprite->GetSprite()->GetTexture(), 0u) << e->GetFullName();
@@ -76,7 +80,7 @@ TEST(DemoAppTest, RunsFramesAndLogsEveryStep)
                 animations++;
             }
         }
-        EXPECT_EQ(sprites, 6);
+        EXPECT_EQ(sprites, 8); // six in the scene, two behind the menu's field and list
         EXPECT_EQ(animations, 3);
         // Everything stands on one screen that is fading in, with the sparks among it.
         auto* screen = dynamic_cast<Quarnel::CScreenEx*>(manager->FindEntity("DemoScreen"));
@@ -89,8 +93,13 @@ TEST(DemoAppTest, RunsFramesAndLogsEveryStep)
         ASSERT_NE(sparks->GetParticleSystem(), nullptr);
         EXPECT_NE(sparks->GetParticleSystem()->info.sprite, nullptr);
         EXPECT_GT(sparks->GetParticleSystem()->GetParticlesAlive(), 0);
+        // The menu (five labels, a text field, a list box, two buttons, a slider, a check box)
+        // and the screen, which is a control too.
+        EXPECT_EQ(controls, 11 + 1);
         const std::vector<PelfroFramework::CEntity*>& list = manager->GetRenderList();
-        EXPECT_EQ(list.size(), 12u); // the screen and the row's root draw nothing but are visible
+        // The screen and the row's root draw nothing but are visible; the buttons' captions draw
+        // as their children.
+        EXPECT_EQ(list.size(), 12u + 2u + 11u + 2u);
         for (size_t i = 0; i + 1 < list.size(); ++i)
             EXPECT_FALSE(CEntityManager::CompareRenderOrder(list[i + 1], list[i]));
         EXPECT_NE(manager->FindEntity("DemoScreen.Row.Orb3"), nullptr);
@@ -147,8 +156,8 @@ int LitPixels(const std::string& bmp, int x0, int y0, int x1, int y1)
 } // namespace
 
 // From the repository root, where the demo data folder is: once the screen has faded in,
-// the frame shows the scene's orbs in the middle, the sparks rising from below them and
-// the line of text below them on black.
+// the frame shows the scene's orbs right of the middle, the sparks rising from below them,
+// the menu on the left and the line of text below them on black.
 TEST(DemoAppTest, DrawsTheDemoSpriteAndText)
 {
     TempDir dir;
@@ -173,6 +182,7 @@ TEST(DemoAppTest, DrawsTheDemoSpriteAndText)
     ASSERT_GT(bmp.size(), 54u);
     EXPECT_GT(LitPixels(bmp, 480, 300, 544, 360), 2000) << "the sprite";
     EXPECT_GT(LitPixels(bmp, 312, 700, 712, 740), 200) << "the text";
-    EXPECT_GT(LitPixels(bmp, 470, 430, 555, 468), 20) << "the sparks, between the back orb and the pulses";
-    EXPECT_EQ(LitPixels(bmp, 0, 0, 64, 64), 0) << "the clear colour";
+    EXPECT_GT(LitPixels(bmp, 618, 430, 703, 468), 20) << "the sparks, between the back orb and the pulses";
+    EXPECT_GT(LitPixels(bmp, 40, 60, 280, 100), 1000) << "the menu's name field";
+    EXPECT_EQ(LitPixels(bmp, 960, 0, 1024, 64), 0) << "the clear colour";
 }

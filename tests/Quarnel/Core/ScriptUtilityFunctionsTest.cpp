@@ -1,4 +1,4 @@
-// The script utility functions: splitting, path pieces, angle normalisation and the folder
+// The script utility functions: splitting after sentence ends and at characters, path pieces, angle normalisation and the folder
 // scans with the tools-folder cache.
 #include "Quarnel/Core/ScriptUtilityFunctions.h"
 
@@ -138,6 +138,37 @@ TEST(ScriptUtilityFunctionsTest, ParseToolsDirectoryOfAMissingFolderThrowsAndCac
     dir.Write("Later/Key/InvIcon.png", "");
     dir.Write("Later/Key/WndIcon.png", "");
     EXPECT_EQ(Quarnel::ParseToolsDirectory(folder)->size(), 1u);
+}
+
+using Quarnel::SplitAfterDelimiters;
+
+TEST(SplitAfterDelimitersTest, CutsAfterTheEarliestThenLongestDelimiter)
+{
+    struct SCase
+    {
+        const char* name;
+        std::string text;
+        Pieces delimiters;
+        Pieces pieces;
+    } const cases[] = {
+        {"trimmed, blanks after the last end stay with the rest",
+         "  One. Two! Three  ",
+         {". ", "!"},
+         {"One. ", "Two!", " Three"}},
+        {"longer delimiter wins at the same place", "A. B.", {".", ". "}, {"A. ", "B."}},
+        {"earliest wins over longer", "A! B. C", {". ", "!"}, {"A!", " B. ", "C"}},
+        {"ellipsis taken whole", "Wait... Go.", {".", "!", "?", "..."}, {"Wait...", " Go."}},
+        {"no delimiter in the text", "no end", {"."}, {"no end"}},
+        {"ends on a delimiter: nothing after it", "End.", {"."}, {"End."}},
+        {"no delimiters at all", "A. B.", {}, {}},
+        {"empty text", "", {"."}, {}},
+        {"blank text", "   ", {"."}, {}},
+        {"an empty delimiter is ignored", "A. B", {"", "."}, {"A.", " B"}},
+        {"only empty delimiters", "A. B", {"", ""}, {"A. B"}},
+        {"tabs and newlines trimmed", "\t\nHi?\n", {"?"}, {"Hi?"}},
+    };
+    for (const SCase& c : cases)
+        EXPECT_EQ(SplitAfterDelimiters(c.text, c.delimiters), c.pieces) << c.name;
 }
 
 } // namespace

@@ -16,6 +16,10 @@
 
 #include <luabind/luabind.hpp>
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -56,11 +60,39 @@ public:
         randomLowerBound = true;
         randomInts.clear();
         clips.clear();
+        typed = 0;
     }
+    int typed = 0; // the character of this frame
 
     bool Input_KeyDown(int key) override { return down.count(key) != 0; }
     bool Input_KeyUp(int key) override { return up.count(key) != 0; }
     bool Input_GetKeyState(int key) override { return held.count(key) != 0; }
+    int Input_GetChar() override { return typed; }
+
+    // Files of the current folder (fonts are read this way).
+    void* Resource_Load(const char* name, DWORD* size) override
+    {
+        std::ifstream in(name, std::ios::binary);
+        if (!in)
+            return nullptr;
+        std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        char* copy = new char[data.size() + 1];
+        std::copy(data.begin(), data.end(), copy);
+        copy[data.size()] = 0;
+        if (size)
+            *size = DWORD(data.size());
+        return copy;
+    }
+    void Resource_Free(void* data) override { delete[] static_cast<char*>(data); }
+
+    // A texture of w x h with the given pixels (0xAARRGGBB, top row first).
+    HTEXTURE MakeTexture(int w, int h, const std::vector<DWORD>& image)
+    {
+        HTEXTURE id = static_cast<HTEXTURE>(textures.size() + 1);
+        textures[id] = {w, h};
+        texels[id] = image;
+        return id;
+    }
 };
 
 // The script modules of the GUI tests, in the game's order.
@@ -118,7 +150,13 @@ protected:
         return count;
     }
 
-    void MouseAt(float x, float y) { m_engine->SetMousePosition(x, y); }
+    // The engine's mouse position and the kit's current one.
+    void MouseAt(float x, float y)
+    {
+        m_engine->SetMousePosition(x, y);
+        m_guiKit.mouseX = x;
+        m_guiKit.mouseY = y;
+    }
     // The button or key goes down (and stays held) in this frame.
     void Press(int key)
     {

@@ -1,0 +1,4 @@
+#pragma once
+// Script class "CheckBox" (base "GUIControl") and the factory "CreateCheckBox".
+
+bool RegisterCheckBoxScriptApi();

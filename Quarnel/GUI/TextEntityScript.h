@@ -1,0 +1,5 @@
+#pragma once
+// Script class "CTextEntity" and its factories "CreateTextEntityWOLocalization" and
+// "CreateTextEntity".
+
+bool RegisterTextEntityScriptApi();

@@ -1,0 +1,4 @@
+#pragma once
+// Script class "Text" (the text field, base "GUIControl") and the factory "CreateTextField".
+
+bool RegisterTextFieldScriptApi();
