@@ -5,5 +5,10 @@
 
 const SScriptModule& EntityScriptModule();
 const SScriptModule& SpriteExEntityScriptModule();
+const SScriptModule& CompositionElementScriptModule();
+const SScriptModule& CompositionSequenceScriptModule();
 const SScriptModule& MouseHolderScriptModule();
+const SScriptModule& AnimationEffectorScriptModule();
+const SScriptModule& AutoRegAnimationEffectorScriptModule();
+const SScriptModule& FramesEffectorScriptModule();
 const SScriptModule& AnimExEntityScriptModule();

@@ -1,0 +1,81 @@
+#include "Quarnel/Scene/AnimationEffectorScript.h"
+
+#include "Quarnel/Core/Script/ScriptHost.h"
+#include "Quarnel/Scene/AnimationEffectorEx.h"
+#include "Quarnel/Scene/EntityScriptSupport.h"
+
+#include <luabind/luabind.hpp>
+
+namespace {
+
+using PelfroFramework::CAnimationEffector;
+using PelfroFramework::CEntity;
+using Quarnel::CAnimationEffectorEx;
+using Quarnel::ScriptSupport::Live;
+using Quarnel::ScriptSupport::RequireLive;
+
+// The script classes do not derive from "CEntity": the entity operations are bound on the
+// effector class itself.
+void AttachTo(CAnimationEffectorEx* self, CEntity* parent)
+{
+    RequireLive(self);
+    if (parent)
+        RequireLive(parent);
+    self->AttachTo(parent);
+}
+
+void Stop(CAnimationEffectorEx* self)
+{
+    RequireLive(self);
+    self->Stop();
+}
+
+void Go(CAnimationEffectorEx* self)
+{
+    RequireLive(self);
+    self->Go();
+}
+
+bool IsPaused(CAnimationEffectorEx* self)
+{
+    RequireLive(self);
+    return self->IsPaused();
+}
+
+void Destroy(CAnimationEffectorEx* self)
+{
+    RequireLive(self);
+    self->Destroy();
+}
+
+} // namespace
+
+bool RegisterAnimationEffectorScriptApi()
+{
+    using namespace luabind;
+    lua_State* L = ScriptHost::Instance().GetLuaState();
+    module(L)[class_<CAnimationEffector>("PelfroAnimationEffector")
+                  .def("SetAnimationTime", &Live<&CAnimationEffector::SetAnimationTime>::Call),
+              class_<CAnimationEffectorEx, CAnimationEffector>("AnimationEffector")
+                  .def("AttachTo", &AttachTo)
+                  .def("SetMode", &Live<&CAnimationEffector::SetMode>::Call)
+                  .def("SetKey", &Live<&CAnimationEffector::SetKey>::Call)
+                  .def("Play", &Live<&CAnimationEffector::Play>::Call)
+                  .def("Resume", &Live<&CAnimationEffector::Resume>::Call)
+                  .def("Stop", &Stop)
+                  .def("Go", &Go)
+                  .def("IsPaused", &IsPaused)
+                  .def("Destroy", &Destroy)
+                  .def("SetLifeTime", &Live<&CAnimationEffectorEx::SetLifeTime>::Call)
+                  .def("SetAnimationTime", &Live<&CAnimationEffector::SetAnimationTime>::Call)
+                  .def("PlayAt", &Live<&CAnimationEffectorEx::PlayAt>::Call)
+                  .def("SetToStart", &Live<&CAnimationEffectorEx::SetToStart>::Call)
+                  .def("SetToFinish", &Live<&CAnimationEffectorEx::SetToFinish>::Call)
+                  .def("EraseAllKeys", &Live<&CAnimationEffector::EraseAllKeys>::Call)
+                  .def("SetCurrentTime", &Live<&CAnimationEffector::SetCurrentTime>::Call)
+                  .def("IsSmoothMode", &Live<&CAnimationEffector::IsSmoothMode>::Call)
+                  .def("SetSmoothMode", &Live<&CAnimationEffector::SetSmoothMode>::Call)
+                  .def("IsDestroysOnEnd", &Live<&CAnimationEffector::IsDestroysOnEnd>::Call)
+                  .def("SetDestroysOnEnd", &Live<&CAnimationEffector::SetDestroysOnEnd>::Call)];
+    return true;
+}

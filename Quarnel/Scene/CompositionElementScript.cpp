@@ -1,0 +1,72 @@
+#include "Quarnel/Scene/CompositionElementScript.h"
+
+#include "Quarnel/Core/Script/ScriptHost.h"
+#include "Quarnel/Render/Animation.h"
+#include "Quarnel/Render/ResourceManager.h"
+#include "Quarnel/Scene/AnimationEffectorEx.h"
+#include "Quarnel/Scene/CompositionElement.h"
+#include "Quarnel/Scene/EntityScriptSupport.h"
+
+#include <luabind/luabind.hpp>
+
+#include <cstdint>
+
+namespace {
+
+using Quarnel::CCompositionElement;
+using Quarnel::ScriptSupport::Live;
+using Quarnel::ScriptSupport::RequireLive;
+
+CCompositionElement* GetParentElement(CCompositionElement* self)
+{
+    RequireLive(self);
+    return self->GetParentElement();
+}
+
+void SetParentElement(CCompositionElement* self, CCompositionElement* parent)
+{
+    RequireLive(self);
+    if (parent)
+        RequireLive(parent);
+    self->SetParentElement(parent);
+}
+
+// Through the virtual operations, so a sequence's overrides are reached.
+void SetVisible(CCompositionElement* self, bool visible)
+{
+    RequireLive(self);
+    self->SetVisible(visible);
+}
+
+// Colour numbers above 2^31 arrive as Lua numbers beyond the int range.
+void SetBlendColor(CCompositionElement* self, double color)
+{
+    RequireLive(self);
+    self->SetBlendColor(static_cast<DWORD>(static_cast<int64_t>(color)));
+}
+
+CCompositionElement* CreateCompositionElement(const std::string& textureName)
+{
+    Quarnel::CAnimation* animation =
+        Quarnel::CAnimation::CreateByTextureName(*Quarnel::CResourceManager::Instance(), textureName);
+    return new CCompositionElement(animation); // owned by the sequence it is added to
+}
+
+} // namespace
+
+bool RegisterCompositionElementScriptApi()
+{
+    using namespace luabind;
+    lua_State* L = ScriptHost::Instance().GetLuaState();
+    module(L)[class_<CCompositionElement, PelfroFramework::CEntity>("CompositionElement")
+                  .def("GetTexture", &Live<&CCompositionElement::GetTexture>::Call)
+                  .def("GetEffector", &Live<&CCompositionElement::GetEffector>::Call)
+                  .def("GetParentElement", &GetParentElement)
+                  .def("SetParentElement", &SetParentElement)
+                  .def("SetHotSpot", &Live<&CCompositionElement::SetHotSpot>::Call)
+                  .def("SetVisible", &SetVisible)
+                  .def("SetBlendColor", &SetBlendColor)
+                  .def("SetFrameSynchronizationActive", &Live<&CCompositionElement::SetFrameSynchronizationActive>::Call),
+              def("CreateCompositionElement", &CreateCompositionElement)];
+    return true;
+}
