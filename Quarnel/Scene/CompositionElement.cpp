@@ -72,6 +72,9 @@ void CCompositionElement::SetParentElement(CCompositionElement* parent)
     for (CCompositionElement* up = parent; up; up = up->m_transformParent)
         if (up == this)
             return;
+    // A new link changes the world transform even when no input of the element changes.
+    if (parent != m_transformParent)
+        m_transformDirty = true;
     m_transformParent = parent;
 }
 

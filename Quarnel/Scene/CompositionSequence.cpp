@@ -69,22 +69,23 @@ bool CCompositionSequence::AddElement(CCompositionElement* element)
 
 void CCompositionSequence::RemoveElement(CCompositionElement* element)
 {
-    if (!element)
-        return;
-    auto gone = std::remove_if(m_children.begin(), m_children.end(),
-                               [element](const std::shared_ptr<CCompositionElement>& child) {
-                                   return child.get() == element;
-                               });
-    if (gone == m_children.end())
+    CElementList dropped;
+    for (auto it = m_children.begin(); it != m_children.end();) {
+        if (it->get() == element) {
+            dropped.push_back(std::move(*it));
+            it = m_children.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (dropped.empty())
         return;
     element->m_owner = nullptr;
     // Siblings chained to it must not keep a pointer to an element that may be deleted.
     for (const std::shared_ptr<CCompositionElement>& child : m_children)
         if (child->m_transformParent == element)
-            child->m_transformParent = nullptr;
-    CElementList dropped(gone, m_children.end());
-    m_children.erase(gone, m_children.end());
-    // Deleted here, when no walk holds it any more.
+            child->SetParentElement(nullptr);
+    // Deleted here, unless a walk still holds it.
 }
 
 void CCompositionSequence::RegisterParentInfo(const std::string& childName, const std::string& parentName)

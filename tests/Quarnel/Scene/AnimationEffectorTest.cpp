@@ -168,6 +168,11 @@ const SRunCase kRunCases[] = {
      2},
 };
 
+void PrintTo(const SRunCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class AnimationEffectorRunTest : public SceneTest, public ::testing::WithParamInterface<SRunCase>
 {
 };
