@@ -6,6 +6,7 @@
 #include "Kit/hgeSprite.h"
 #include "Quarnel/Core/GameLog.h"
 #include "Quarnel/Scene/AnimExEntity.h"
+#include "Quarnel/Scene/CompositionSequence.h"
 #include "Quarnel/Scene/EntityManager.h"
 #include "Quarnel/Scene/SpriteExEntity.h"
 
@@ -76,10 +77,16 @@ TEST(DemoAppTest, RunsFramesAndLogsEveryStep)
         EXPECT_EQ(sprites, 6);
         EXPECT_EQ(animations, 3);
         const std::vector<PelfroFramework::CEntity*>& list = manager->GetRenderList();
-        EXPECT_EQ(list.size(), 10u); // the row's root draws nothing but is visible
+        // The row's and the stage's roots draw nothing but are visible; the flourish's
+        // elements are in the list as its children and drawn by it alone.
+        EXPECT_EQ(list.size(), 15u);
         for (size_t i = 0; i + 1 < list.size(); ++i)
             EXPECT_FALSE(CEntityManager::CompareRenderOrder(list[i + 1], list[i]));
         EXPECT_NE(manager->FindEntity("Row.Orb3"), nullptr);
+        auto* flourish = dynamic_cast<Quarnel::CCompositionSequence*>(manager->FindEntity("Stage.Flourish"));
+        ASSERT_NE(flourish, nullptr);
+        EXPECT_EQ(flourish->GetElements().size(), 3u);
+        EXPECT_FALSE(flourish->IsPaused());
         // The kit read the copy of the settings in the save folder.
         EXPECT_TRUE(app.GetKit()->System_GetState(HGE_WINDOWED));
         EXPECT_FALSE(app.GetKit()->System_GetState(HGE_HIDEMOUSE));
