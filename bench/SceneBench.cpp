@@ -259,8 +259,7 @@ struct SCompositions : SBenchEngine
             for (int e = 0; e < elements; ++e) {
                 // A handle without a manager: the holder goes with the last handle.
                 Quarnel::CTextureHandle handle(nullptr, new Quarnel::CTextureHolder(texture), nullptr);
-                auto* element =
-                    new Quarnel::CCompositionElement(new Quarnel::CAnimation(handle, 1, 0, 0, 0, 64, 64));
+                auto* element = new Quarnel::CCompositionElement(new Quarnel::CAnimation(handle, 1, 0, 0, 0, 64, 64));
                 element->SetHotSpot(32, 32);
                 Quarnel::CAnimationEffectorEx* effector = element->GetEffector();
                 const float phase = float(e) * 0.05f;

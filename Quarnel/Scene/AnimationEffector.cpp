@@ -76,10 +76,9 @@ void CAnimationEffector::PrepareKeys()
         std::vector<std::pair<float, float>>& keys = t.keys;
         if (keys.empty())
             continue;
-        std::stable_sort(keys.begin(), keys.end(),
-                         [](const std::pair<float, float>& a, const std::pair<float, float>& b) {
-                             return a.first < b.first;
-                         });
+        std::stable_sort(
+            keys.begin(), keys.end(),
+            [](const std::pair<float, float>& a, const std::pair<float, float>& b) { return a.first < b.first; });
         if (keys.front().first >= 0.0f)
             continue;
         auto found = std::find_if(keys.begin(), keys.end(),
@@ -128,24 +127,27 @@ void CAnimationEffector::Apply(int track, float value)
     }
 }
 
+void CAnimationEffector::ApplyEndValues(bool last)
+{
+    for (int i = 0; i < kTrackCount; ++i)
+        if (!m_tracks[i].keys.empty())
+            Apply(i, last ? m_tracks[i].keys.back().second : m_tracks[i].keys.front().second);
+}
+
 void CAnimationEffector::SetToStart()
 {
-    for (int i = 0; i < kTrackCount; ++i) {
-        m_tracks[i].index = -1;
-        if (!m_tracks[i].keys.empty())
-            Apply(i, m_tracks[i].keys.front().second);
-    }
+    for (STrack& t : m_tracks)
+        t.index = -1;
+    ApplyEndValues(false);
     m_time = 0.0f;
     Stop();
 }
 
 void CAnimationEffector::SetToFinish()
 {
-    for (int i = 0; i < kTrackCount; ++i) {
-        m_tracks[i].index = int(m_tracks[i].keys.size());
-        if (!m_tracks[i].keys.empty())
-            Apply(i, m_tracks[i].keys.back().second);
-    }
+    for (STrack& t : m_tracks)
+        t.index = int(t.keys.size());
+    ApplyEndValues(true);
     m_time = m_length;
     Stop();
 }
@@ -216,9 +218,7 @@ void CAnimationEffector::StepBackwards()
 
 void CAnimationEffector::EndRun(bool atLength)
 {
-    for (int i = 0; i < kTrackCount; ++i)
-        if (!m_tracks[i].keys.empty())
-            Apply(i, atLength ? m_tracks[i].keys.back().second : m_tracks[i].keys.front().second);
+    ApplyEndValues(atLength);
     m_time = atLength ? m_length : 0.0f;
     Stop();
     if (m_destroyOnEnd)

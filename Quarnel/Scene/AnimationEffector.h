@@ -82,6 +82,8 @@ private:
     void Apply(int track, float value);
     void StepForwards();
     void StepBackwards();
+    // Every track with keys applies its last (or first) value.
+    void ApplyEndValues(bool last);
     // The end of a run that does not turn: the last (or first) values, stopped.
     void EndRun(bool atLength);
 

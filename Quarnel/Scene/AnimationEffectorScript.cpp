@@ -12,40 +12,17 @@ using PelfroFramework::CAnimationEffector;
 using PelfroFramework::CEntity;
 using Quarnel::CAnimationEffectorEx;
 using Quarnel::ScriptSupport::Live;
+using Quarnel::ScriptSupport::LiveOn;
 using Quarnel::ScriptSupport::RequireLive;
+using Quarnel::ScriptSupport::RequireLiveOrNull;
 
 // The script classes do not derive from "CEntity": the entity operations are bound on the
 // effector class itself.
 void AttachTo(CAnimationEffectorEx* self, CEntity* parent)
 {
     RequireLive(self);
-    if (parent)
-        RequireLive(parent);
+    RequireLiveOrNull(parent);
     self->AttachTo(parent);
-}
-
-void Stop(CAnimationEffectorEx* self)
-{
-    RequireLive(self);
-    self->Stop();
-}
-
-void Go(CAnimationEffectorEx* self)
-{
-    RequireLive(self);
-    self->Go();
-}
-
-bool IsPaused(CAnimationEffectorEx* self)
-{
-    RequireLive(self);
-    return self->IsPaused();
-}
-
-void Destroy(CAnimationEffectorEx* self)
-{
-    RequireLive(self);
-    self->Destroy();
 }
 
 } // namespace
@@ -62,10 +39,10 @@ bool RegisterAnimationEffectorScriptApi()
                   .def("SetKey", &Live<&CAnimationEffector::SetKey>::Call)
                   .def("Play", &Live<&CAnimationEffector::Play>::Call)
                   .def("Resume", &Live<&CAnimationEffector::Resume>::Call)
-                  .def("Stop", &Stop)
-                  .def("Go", &Go)
-                  .def("IsPaused", &IsPaused)
-                  .def("Destroy", &Destroy)
+                  .def("Stop", &LiveOn<CAnimationEffectorEx, &CEntity::Stop>::Call)
+                  .def("Go", &LiveOn<CAnimationEffectorEx, &CEntity::Go>::Call)
+                  .def("IsPaused", &LiveOn<CAnimationEffectorEx, &CEntity::IsPaused>::Call)
+                  .def("Destroy", &LiveOn<CAnimationEffectorEx, &CEntity::Destroy>::Call)
                   .def("SetLifeTime", &Live<&CAnimationEffectorEx::SetLifeTime>::Call)
                   .def("SetAnimationTime", &Live<&CAnimationEffector::SetAnimationTime>::Call)
                   .def("PlayAt", &Live<&CAnimationEffectorEx::PlayAt>::Call)

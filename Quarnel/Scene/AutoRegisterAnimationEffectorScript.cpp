@@ -36,26 +36,15 @@ using Quarnel::CAnimationEffectorEx;
 using Quarnel::CAutoRegisterAnimationEffector;
 using Quarnel::ScriptSupport::CManagerOwned;
 using Quarnel::ScriptSupport::Live;
+using Quarnel::ScriptSupport::LiveOn;
 using Quarnel::ScriptSupport::RequireLive;
+using Quarnel::ScriptSupport::RequireLiveOrNull;
 
 void AttachToEntity(CAutoRegisterAnimationEffector* self, CEntity* parent)
 {
     RequireLive(self);
-    if (parent)
-        RequireLive(parent);
+    RequireLiveOrNull(parent);
     self->CEntity::AttachTo(parent);
-}
-
-void AttachToName(CAutoRegisterAnimationEffector* self, const std::string& name)
-{
-    RequireLive(self);
-    self->AttachTo(name);
-}
-
-void Detach(CAutoRegisterAnimationEffector* self)
-{
-    RequireLive(self);
-    self->Detach();
 }
 
 CAutoRegisterAnimationEffector* CreateAnimationEffector()
@@ -69,12 +58,14 @@ bool RegisterAutoRegAnimationEffectorScriptApi()
 {
     using namespace luabind;
     lua_State* L = ScriptHost::Instance().GetLuaState();
-    module(L)[class_<CAutoRegisterAnimationEffector, CAnimationEffectorEx,
-                     CManagerOwned<CAutoRegisterAnimationEffector>>("AutoRegAnimationEffector")
-                  .def(constructor<>())
-                  .def("AttachTo", &AttachToEntity)
-                  .def("AttachTo", &AttachToName)
-                  .def("Detach", &Detach),
-              def("CreateAnimationEffector", &CreateAnimationEffector)];
+    module(
+        L)[class_<CAutoRegisterAnimationEffector, CAnimationEffectorEx, CManagerOwned<CAutoRegisterAnimationEffector>>(
+               "AutoRegAnimationEffector")
+               .def(constructor<>())
+               .def("AttachTo", &AttachToEntity)
+               .def("AttachTo", &Live<static_cast<void (CAutoRegisterAnimationEffector::*)(const std::string&)>(
+                                    &CAutoRegisterAnimationEffector::AttachTo)>::Call)
+               .def("Detach", &LiveOn<CAutoRegisterAnimationEffector, &CEntity::Detach>::Call),
+           def("CreateAnimationEffector", &CreateAnimationEffector)];
     return true;
 }

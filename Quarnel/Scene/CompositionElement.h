@@ -22,8 +22,7 @@ class CAnimation;
 class CAnimationEffectorEx;
 class CCompositionSequence;
 
-class CCompositionElement : public PelfroFramework::CEntity,
-                            public std::enable_shared_from_this<CCompositionElement>
+class CCompositionElement : public PelfroFramework::CEntity, public std::enable_shared_from_this<CCompositionElement>
 {
 public:
     // Takes ownership of the animation (null for none).

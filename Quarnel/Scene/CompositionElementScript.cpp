@@ -16,26 +16,13 @@ namespace {
 using Quarnel::CCompositionElement;
 using Quarnel::ScriptSupport::Live;
 using Quarnel::ScriptSupport::RequireLive;
-
-CCompositionElement* GetParentElement(CCompositionElement* self)
-{
-    RequireLive(self);
-    return self->GetParentElement();
-}
+using Quarnel::ScriptSupport::RequireLiveOrNull;
 
 void SetParentElement(CCompositionElement* self, CCompositionElement* parent)
 {
     RequireLive(self);
-    if (parent)
-        RequireLive(parent);
+    RequireLiveOrNull(parent);
     self->SetParentElement(parent);
-}
-
-// Through the virtual operations, so a sequence's overrides are reached.
-void SetVisible(CCompositionElement* self, bool visible)
-{
-    RequireLive(self);
-    self->SetVisible(visible);
 }
 
 // Colour numbers above 2^31 arrive as Lua numbers beyond the int range.
@@ -58,15 +45,16 @@ bool RegisterCompositionElementScriptApi()
 {
     using namespace luabind;
     lua_State* L = ScriptHost::Instance().GetLuaState();
-    module(L)[class_<CCompositionElement, PelfroFramework::CEntity>("CompositionElement")
-                  .def("GetTexture", &Live<&CCompositionElement::GetTexture>::Call)
-                  .def("GetEffector", &Live<&CCompositionElement::GetEffector>::Call)
-                  .def("GetParentElement", &GetParentElement)
-                  .def("SetParentElement", &SetParentElement)
-                  .def("SetHotSpot", &Live<&CCompositionElement::SetHotSpot>::Call)
-                  .def("SetVisible", &SetVisible)
-                  .def("SetBlendColor", &SetBlendColor)
-                  .def("SetFrameSynchronizationActive", &Live<&CCompositionElement::SetFrameSynchronizationActive>::Call),
-              def("CreateCompositionElement", &CreateCompositionElement)];
+    module(
+        L)[class_<CCompositionElement, PelfroFramework::CEntity>("CompositionElement")
+               .def("GetTexture", &Live<&CCompositionElement::GetTexture>::Call)
+               .def("GetEffector", &Live<&CCompositionElement::GetEffector>::Call)
+               .def("GetParentElement", &Live<&CCompositionElement::GetParentElement>::Call)
+               .def("SetParentElement", &SetParentElement)
+               .def("SetHotSpot", &Live<&CCompositionElement::SetHotSpot>::Call)
+               .def("SetVisible", &Live<&CCompositionElement::SetVisible>::Call) // a sequence's override too
+               .def("SetBlendColor", &SetBlendColor)
+               .def("SetFrameSynchronizationActive", &Live<&CCompositionElement::SetFrameSynchronizationActive>::Call),
+           def("CreateCompositionElement", &CreateCompositionElement)];
     return true;
 }

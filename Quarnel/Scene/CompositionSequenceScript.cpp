@@ -13,7 +13,9 @@ using Quarnel::CCompositionElement;
 using Quarnel::CCompositionSequence;
 using Quarnel::CRenderClipper;
 using Quarnel::ScriptSupport::Live;
+using Quarnel::ScriptSupport::LiveOn;
 using Quarnel::ScriptSupport::RequireLive;
+using Quarnel::ScriptSupport::RequireLiveOrNull;
 
 typedef Quarnel::CScriptInvocationArg<CCompositionSequence*> CScriptEndAction;
 
@@ -32,28 +34,8 @@ void PlayFrom(CCompositionSequence* self, float from)
 void AddElement(CCompositionSequence* self, CCompositionElement* element)
 {
     RequireLive(self);
-    if (element)
-        RequireLive(element);
+    RequireLiveOrNull(element);
     self->AddElement(element);
-}
-
-void RemoveElement(CCompositionSequence* self, CCompositionElement* element)
-{
-    RequireLive(self);
-    self->RemoveElement(element);
-}
-
-// Through the virtual operations, so nested sequences rewind their children.
-void RewindTo(CCompositionSequence* self, float time)
-{
-    RequireLive(self);
-    self->Rewind(time);
-}
-
-void RewindToEnd(CCompositionSequence* self, bool toEnd)
-{
-    RequireLive(self);
-    self->Rewind(toEnd);
 }
 
 void SetEndAction(CCompositionSequence* self, const std::string& function)
@@ -66,31 +48,6 @@ void SetEndActionOf(CCompositionSequence* self, const std::string& function, con
 {
     RequireLive(self);
     self->SetEndAction(new CScriptEndAction(function, object)); // counted by the sequence's pointer
-}
-
-CCompositionElement* GetElementByName(CCompositionSequence* self, const std::string& name)
-{
-    RequireLive(self);
-    return self->GetElementByName(name);
-}
-
-// The clipper's operations again, with the sequence's liveness checked first.
-void SetClippingRect(CCompositionSequence* self, float x, float y, float w, float h)
-{
-    RequireLive(self);
-    self->SetClippingRect(x, y, w, h);
-}
-
-void ResetClippingRect(CCompositionSequence* self)
-{
-    RequireLive(self);
-    self->ResetClippingRect();
-}
-
-void AssignClippingRect(CCompositionSequence* self, const CRenderClipper& other)
-{
-    RequireLive(self);
-    self->AssignClippingRect(other);
 }
 
 CCompositionSequence* CreateCompositionSequence()
@@ -110,7 +67,7 @@ bool RegisterCompositionSequenceScriptApi()
                   .def("PlayFrom", &PlayFromTo)
                   .def("PlayFrom", &PlayFrom)
                   .def("AddElement", &AddElement)
-                  .def("RemoveElement", &RemoveElement)
+                  .def("RemoveElement", &Live<&CCompositionSequence::RemoveElement>::Call)
                   .def("RegisterParentInfo", &Live<&CCompositionSequence::RegisterParentInfo>::Call)
                   .def("GetDuration", &Live<&CCompositionSequence::GetDuration>::Call)
                   .def("SetDuration", &Live<&CCompositionSequence::SetDuration>::Call)
@@ -118,8 +75,10 @@ bool RegisterCompositionSequenceScriptApi()
                   .def("SetSpeed", &Live<&CCompositionSequence::SetSpeed>::Call)
                   .def("IsCyclic", &Live<&CCompositionSequence::IsCyclic>::Call)
                   .def("SetCyclic", &Live<&CCompositionSequence::SetCyclic>::Call)
-                  .def("Rewind", &RewindTo)
-                  .def("Rewind", &RewindToEnd)
+                  .def("Rewind",
+                       &Live<static_cast<void (CCompositionSequence::*)(float)>(&CCompositionSequence::Rewind)>::Call)
+                  .def("Rewind",
+                       &Live<static_cast<void (CCompositionSequence::*)(bool)>(&CCompositionSequence::Rewind)>::Call)
                   .def("IsDestroysOnEnd", &Live<&CCompositionSequence::IsDestroysOnEnd>::Call)
                   .def("SetDestroysOnEnd", &Live<&CCompositionSequence::SetDestroysOnEnd>::Call)
                   .def("Pause", &Live<&CCompositionSequence::Pause>::Call)
@@ -128,10 +87,11 @@ bool RegisterCompositionSequenceScriptApi()
                   .def("GetCurrentTime", &Live<&CCompositionSequence::GetCurrentTime>::Call)
                   .def("SetEndAction", &SetEndAction)
                   .def("SetEndAction", &SetEndActionOf)
-                  .def("GetElementByName", &GetElementByName)
-                  .def("SetClippingRect", &SetClippingRect)
-                  .def("ResetClippingRect", &ResetClippingRect)
-                  .def("AssignClippingRect", &AssignClippingRect),
+                  .def("GetElementByName", &Live<&CCompositionSequence::GetElementByName>::Call)
+                  // The clipper's operations again, with the sequence's liveness checked first.
+                  .def("SetClippingRect", &LiveOn<CCompositionSequence, &CRenderClipper::SetClippingRect>::Call)
+                  .def("ResetClippingRect", &LiveOn<CCompositionSequence, &CRenderClipper::ResetClippingRect>::Call)
+                  .def("AssignClippingRect", &LiveOn<CCompositionSequence, &CRenderClipper::AssignClippingRect>::Call),
               def("CreateCompositionSequence", &CreateCompositionSequence)];
     return true;
 }

@@ -13,6 +13,7 @@ using PelfroFramework::CEntity;
 using Quarnel::CAutoRegisterEntity;
 using Quarnel::ScriptSupport::Live;
 using Quarnel::ScriptSupport::RequireLive;
+using Quarnel::ScriptSupport::RequireLiveOrNull;
 
 // Bound with the object typed as the auto-registering class: other entities find no
 // matching overload.
@@ -31,8 +32,7 @@ hgeVector GetPos(CEntity* self)
 void AttachTo(CEntity* self, CEntity* parent)
 {
     RequireLive(self);
-    if (parent)
-        RequireLive(parent);
+    RequireLiveOrNull(parent);
     self->AttachTo(parent);
 }
 

@@ -19,7 +19,15 @@ inline void RequireLive(const PelfroFramework::CEntity* entity)
         throw std::runtime_error("the entity no longer exists");
 }
 
+// A null argument is allowed; anything else must live.
+inline void RequireLiveOrNull(const PelfroFramework::CEntity* entity)
+{
+    if (entity)
+        RequireLive(entity);
+}
+
 // Live<&Class::Method>::Call: the method as a free function of the object, checked first.
+// A virtual method is reached through the object's own class.
 template <auto Method> struct Live;
 
 template <typename C, typename R, typename... A, R (C::*Method)(A...)> struct Live<Method>
@@ -34,6 +42,28 @@ template <typename C, typename R, typename... A, R (C::*Method)(A...)> struct Li
 template <typename C, typename R, typename... A, R (C::*Method)(A...) const> struct Live<Method>
 {
     static R Call(const C* self, A... args)
+    {
+        RequireLive(self);
+        return (self->*Method)(args...);
+    }
+};
+
+// LiveOn<Self, &Base::Method>::Call: the same with the object typed as Self, for script
+// classes that do not name the method's class among their bases.
+template <typename Self, auto Method> struct LiveOn;
+
+template <typename Self, typename C, typename R, typename... A, R (C::*Method)(A...)> struct LiveOn<Self, Method>
+{
+    static R Call(Self* self, A... args)
+    {
+        RequireLive(self);
+        return (self->*Method)(args...);
+    }
+};
+
+template <typename Self, typename C, typename R, typename... A, R (C::*Method)(A...) const> struct LiveOn<Self, Method>
+{
+    static R Call(const Self* self, A... args)
     {
         RequireLive(self);
         return (self->*Method)(args...);

@@ -94,8 +94,7 @@ bool CFramesEffector::Play()
     const int c = target->GetFrame();
     if (k == c) {
         m_frameStep = 0;
-        m_stepTime = backwards && m_keys.size() > 1 ? m_current->first - std::prev(m_current)->first
-                                                    : m_current->first;
+        m_stepTime = backwards && m_keys.size() > 1 ? m_current->first - std::prev(m_current)->first : m_current->first;
     } else {
         m_frameStep = Sign(k - c);
         m_stepTime = std::fabs(m_current->first / float(k - c));

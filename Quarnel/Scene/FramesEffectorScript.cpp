@@ -12,33 +12,15 @@ namespace {
 
 using PelfroFramework::CEntity;
 using Quarnel::CFramesEffector;
+using Quarnel::ScriptSupport::Live;
 using Quarnel::ScriptSupport::RequireLive;
+using Quarnel::ScriptSupport::RequireLiveOrNull;
 
 void AttachToGameObject(CFramesEffector* self, CEntity* object)
 {
     RequireLive(self);
-    if (object)
-        RequireLive(object);
+    RequireLiveOrNull(object);
     self->AttachToGameObject(object);
-}
-
-// Through the virtual operations, so classes that override them are reached.
-void SetMode(CFramesEffector* self, int mode)
-{
-    RequireLive(self);
-    self->SetMode(mode);
-}
-
-bool Play(CFramesEffector* self)
-{
-    RequireLive(self);
-    return self->Play();
-}
-
-void SetKey(CFramesEffector* self, float time, int frame)
-{
-    RequireLive(self);
-    self->SetKey(time, frame);
 }
 
 CFramesEffector* CreateFramesEffector()
@@ -60,9 +42,9 @@ bool RegisterFramesEffectorScriptApi()
     lua_State* L = ScriptHost::Instance().GetLuaState();
     module(L)[class_<CFramesEffector>("FramesEffector")
                   .def("AttachToGameObject", &AttachToGameObject)
-                  .def("SetMode", &SetMode)
-                  .def("Play", &Play)
-                  .def("SetKey", &SetKey),
+                  .def("SetMode", &Live<&CFramesEffector::SetMode>::Call)
+                  .def("Play", &Live<&CFramesEffector::Play>::Call)
+                  .def("SetKey", &Live<&CFramesEffector::SetKey>::Call),
               def("CreateFramesEffector", &CreateFramesEffector)];
     return true;
 }

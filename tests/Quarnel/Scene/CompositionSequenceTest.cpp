@@ -242,13 +242,12 @@ TEST_F(CompositionTest, OpacityIsHandedDownAndCutOffBelowOneHundredth)
         int alpha; // -1: nothing drawn
     };
     const SCase cases[] = {
-        {1, 0.005f, 1, true, -1},     {1, 0.005f, 1, false, 255}, {1, 0.5f, 1, true, 127},
-        {0.5f, 0.5f, 1, true, 63},    {1, 0.5f, 0.5f, true, 63},  {1, 1, 0.005f, true, -1},
-        {0.5f, 1, 1, false, 255},
+        {1, 0.005f, 1, true, -1},  {1, 0.005f, 1, false, 255}, {1, 0.5f, 1, true, 127},  {0.5f, 0.5f, 1, true, 63},
+        {1, 0.5f, 0.5f, true, 63}, {1, 1, 0.005f, true, -1},   {0.5f, 1, 1, false, 255},
     };
     for (const SCase& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.screenOpacity << " " << c.sequenceOpacity << " "
-                                          << c.elementOpacity << " " << c.consider);
+        SCOPED_TRACE(::testing::Message()
+                     << c.screenOpacity << " " << c.sequenceOpacity << " " << c.elementOpacity << " " << c.consider);
         CCompositionElement* a = Element("a");
         a->SetOpacity(c.elementOpacity);
         // Set after the first frame, which handed down full opacity: without consider parent
@@ -263,7 +262,7 @@ TEST_F(CompositionTest, OpacityIsHandedDownAndCutOffBelowOneHundredth)
             EXPECT_TRUE(m_sceneKit.quads.empty());
         } else {
             ASSERT_EQ(m_sceneKit.quads.size(), 1u);
-                for (const hgeVertex& v : m_sceneKit.quads[0].v)
+            for (const hgeVertex& v : m_sceneKit.quads[0].v)
                 EXPECT_EQ(v.col, (DWORD(c.alpha) << 24) | 0x00FFFFFFu);
         }
         sequence->Destroy();
@@ -283,7 +282,7 @@ TEST_F(CompositionTest, AttachedChildrenFollowTheSequenceAndAreDrawnOnlyByIt)
 {
     CCompositionElement* a = Element("a", 5, 0);
     CCompositionSequence* sequence = Sequence({a}, true);
-    ASSERT_TRUE(a->IsInRenderList()); // attached to a drawn parent, but owned by the sequence
+    ASSERT_TRUE(a->IsInRenderList());     // attached to a drawn parent, but owned by the sequence
     Keys(sequence, 1, {{0, 0}, {1, 64}}); // the sequence's own effector moves it
     sequence->SetDuration(1);
     sequence->Play();
@@ -354,8 +353,8 @@ TEST_F(CompositionTest, FrameSynchronisationFollowsTheLifeTimeWindow)
         bool drawn;
         int frame;
     };
-    const SCase cases[] = {{0.5f, false, 0}, {1, true, 0}, {2, true, 5}, {2.95f, true, 9}, {3, true, 9},
-                           {3.5f, false, 0}};
+    const SCase cases[] = {{0.5f, false, 0}, {1, true, 0}, {2, true, 5},
+                           {2.95f, true, 9}, {3, true, 9}, {3.5f, false, 0}};
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.time);
         auto* strip = new CAnimation(m_resources->GetTexture("strip.png", false), 10, 0, 0, 0, 10, 10);

@@ -65,7 +65,7 @@ const SFramesCase kFramesCases[] = {
     // is shown at once.
     {"PingPongOnceGoesThereAndBack", 5, {{0, 0}, {1, 4}}, 8, 0.25f, {0, 1, 2, 3, 4, 3, 2, 1, 0, 0, 0}, false},
     {"OnceStopsAtTheLastKeyAndLeavesPlaying", 5, {{0, 0}, {1, 4}}, 0, 0.25f, {0, 1, 2, 3, 4, 4, 4}, false},
-        // The first update after Play starts the clock; the second covers every key and more.
+    // The first update after Play starts the clock; the second covers every key and more.
     {"OneLongUpdateStopsAtTheLastKey", 5, {{0, 0}, {1, 4}}, 0, 5.0f, {0, 4, 4}, false},
     {"LoopRestartsFromTheFirstKey", 3, {{0, 0}, {0.5f, 2}}, 4, 0.25f, {0, 1, 2, 0, 1, 2, 0}, true},
     // Backwards, the last frame is held for the last interval before the steps begin.
