@@ -37,15 +37,6 @@ using Quarnel::CAutoRegisterAnimationEffector;
 using Quarnel::ScriptSupport::CManagerOwned;
 using Quarnel::ScriptSupport::Live;
 using Quarnel::ScriptSupport::LiveOn;
-using Quarnel::ScriptSupport::RequireLive;
-using Quarnel::ScriptSupport::RequireLiveOrNull;
-
-void AttachToEntity(CAutoRegisterAnimationEffector* self, CEntity* parent)
-{
-    RequireLive(self);
-    RequireLiveOrNull(parent);
-    self->CEntity::AttachTo(parent);
-}
 
 CAutoRegisterAnimationEffector* CreateAnimationEffector()
 {
@@ -62,7 +53,7 @@ bool RegisterAutoRegAnimationEffectorScriptApi()
         L)[class_<CAutoRegisterAnimationEffector, CAnimationEffectorEx, CManagerOwned<CAutoRegisterAnimationEffector>>(
                "AutoRegAnimationEffector")
                .def(constructor<>())
-               .def("AttachTo", &AttachToEntity)
+               .def("AttachTo", &Quarnel::ScriptSupport::AttachTo<CAutoRegisterAnimationEffector>)
                .def("AttachTo", &Live<static_cast<void (CAutoRegisterAnimationEffector::*)(const std::string&)>(
                                     &CAutoRegisterAnimationEffector::AttachTo)>::Call)
                .def("Detach", &LiveOn<CAutoRegisterAnimationEffector, &CEntity::Detach>::Call),

@@ -13,7 +13,6 @@ using PelfroFramework::CEntity;
 using Quarnel::CAutoRegisterEntity;
 using Quarnel::ScriptSupport::Live;
 using Quarnel::ScriptSupport::RequireLive;
-using Quarnel::ScriptSupport::RequireLiveOrNull;
 
 // Bound with the object typed as the auto-registering class: other entities find no
 // matching overload.
@@ -27,13 +26,6 @@ hgeVector GetPos(CEntity* self)
 {
     RequireLive(self);
     return hgeVector(self->GetX(), self->GetY());
-}
-
-void AttachTo(CEntity* self, CEntity* parent)
-{
-    RequireLive(self);
-    RequireLiveOrNull(parent);
-    self->AttachTo(parent);
 }
 
 CEntity* GetParent(CEntity* self)
@@ -91,7 +83,7 @@ bool RegisterEntityScriptApi()
                   .def("SetZ", &Live<&CEntity::SetZ>::Call)
                   .def("GetScrZ", &Live<&CEntity::GetScrZ>::Call)
                   .def("SetScrZ", &Live<&CEntity::SetScrZ>::Call)
-                  .def("AttachTo", &AttachTo)
+                  .def("AttachTo", &Quarnel::ScriptSupport::AttachTo<CEntity>)
                   .def("Detach", &Live<&CEntity::Detach>::Call)
                   .def("HasChilds", &Live<&CEntity::HasChilds>::Call)
                   .def("Go", &Live<&CEntity::Go>::Call)

@@ -3,7 +3,9 @@
 // entities that the entity manager deletes; every bound operation first checks that the
 // entity still lives, so a stale reference is a script error rather than a crash.
 
+#include "Quarnel/Core/Engine.h"
 #include "Quarnel/Scene/Entity.h"
+#include "Quarnel/Scene/EntityManager.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -24,6 +26,26 @@ inline void RequireLiveOrNull(const PelfroFramework::CEntity* entity)
 {
     if (entity)
         RequireLive(entity);
+}
+
+// "AttachTo" for a script class Self: both entities checked, a null parent ignored.
+template <typename Self> void AttachTo(Self* self, PelfroFramework::CEntity* parent)
+{
+    RequireLive(self);
+    RequireLiveOrNull(parent);
+    self->PelfroFramework::CEntity::AttachTo(parent);
+}
+
+// A new T put into the engine's entity manager, which owns it; null without a manager.
+template <typename T> T* CreateRegistered()
+{
+    PelfroFramework::CEngine* engine = PelfroFramework::GetEngine();
+    CEntityManager* manager = engine ? engine->GetEntityManager() : nullptr;
+    if (!manager)
+        return nullptr;
+    T* entity = new T(); // owned by the entity manager
+    manager->AddEntity(entity);
+    return entity;
 }
 
 // Live<&Class::Method>::Call: the method as a free function of the object, checked first.

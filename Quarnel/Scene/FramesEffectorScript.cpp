@@ -1,8 +1,6 @@
 #include "Quarnel/Scene/FramesEffectorScript.h"
 
-#include "Quarnel/Core/Engine.h"
 #include "Quarnel/Core/Script/ScriptHost.h"
-#include "Quarnel/Scene/EntityManager.h"
 #include "Quarnel/Scene/EntityScriptSupport.h"
 #include "Quarnel/Scene/FramesEffector.h"
 
@@ -23,17 +21,6 @@ void AttachToGameObject(CFramesEffector* self, CEntity* object)
     self->AttachToGameObject(object);
 }
 
-CFramesEffector* CreateFramesEffector()
-{
-    PelfroFramework::CEngine* engine = PelfroFramework::GetEngine();
-    CEntityManager* manager = engine ? engine->GetEntityManager() : nullptr;
-    if (!manager)
-        return nullptr;
-    auto* effector = new CFramesEffector(); // owned by the entity manager
-    manager->AddEntity(effector);
-    return effector;
-}
-
 } // namespace
 
 bool RegisterFramesEffectorScriptApi()
@@ -45,6 +32,6 @@ bool RegisterFramesEffectorScriptApi()
                   .def("SetMode", &Live<&CFramesEffector::SetMode>::Call)
                   .def("Play", &Live<&CFramesEffector::Play>::Call)
                   .def("SetKey", &Live<&CFramesEffector::SetKey>::Call),
-              def("CreateFramesEffector", &CreateFramesEffector)];
+              def("CreateFramesEffector", &Quarnel::ScriptSupport::CreateRegistered<CFramesEffector>)];
     return true;
 }
