@@ -434,6 +434,30 @@ TEST_F(CompositionTest, NestedSequenceThatDestroyedItselfIsPassedOver)
     EXPECT_EQ(DrawnX(), (std::vector<float>{3}));
 }
 
+TEST_F(CompositionTest, HiddenNestedSequenceDrawsNothing)
+{
+    auto* nested = new CCompositionSequence();
+    ASSERT_TRUE(nested->AddElement(Element("inner", 7, 0)));
+    CCompositionSequence* outer = Sequence({nested, Element("outer", 3, 0)});
+    outer->Play();
+    nested->Play();
+    nested->SetVisible(false); // without a transform parent: its own visible flag
+    EXPECT_TRUE(nested->IsElementActive());
+    Frame();
+    EXPECT_EQ(DrawnX(), (std::vector<float>{3}));
+    nested->SetVisible(true);
+    Frame();
+    EXPECT_EQ(DrawnX(), (std::vector<float>{3, 7}));
+    // Chained to an element, the flag is the active one.
+    outer->RegisterParentInfo("", "outer"); // ignored: no child name
+    nested->SetParentElement(outer->GetElementByName("outer"));
+    nested->SetVisible(false);
+    EXPECT_FALSE(nested->IsElementActive());
+    EXPECT_TRUE(nested->GetOwnVisible());
+    Frame();
+    EXPECT_EQ(DrawnX(), (std::vector<float>{3}));
+}
+
 TEST_F(CompositionTest, EndActionsMayAddAndRemoveElementsOfTheSequenceBeingWalked)
 {
     CCompositionElement* first = Element("first", 1, 0);
