@@ -19,6 +19,7 @@
 #include "Quarnel/Scene/AnimationEffectorEx.h"
 #include "Quarnel/Scene/CompositionSequence.h"
 #include "Quarnel/Scene/EntityManager.h"
+#include "Quarnel/Scene/SceneEngineManagers.h"
 #include "Quarnel/Scene/SpriteExEntity.h"
 #include "bench/NullRenderDevice.h"
 #include "tests/Kit/RecordingHge.h"
@@ -101,6 +102,7 @@ struct SBenchEngine
         std::filesystem::create_directories(folder);
         CGameLog::Instance().SetDescriptionSource([] { return CGameLog::SDescription(); });
         engine.reset(new PelfroFramework::CEngine());
+        engine->InstallManagers(std::make_unique<Quarnel::CSceneEngineManagers>());
         engine->SetSaveFolder(folder.string() + "/");
         engine->Startup();
     }

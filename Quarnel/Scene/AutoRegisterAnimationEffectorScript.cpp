@@ -6,35 +6,12 @@
 
 #include <luabind/luabind.hpp>
 
-namespace Quarnel {
-namespace ScriptSupport {
-
-// What a script constructor puts into the script object for a class whose constructor
-// registers the object with the entity manager: a reference that never deletes it.
-template <typename T> class CManagerOwned
-{
-public:
-    CManagerOwned(T* object) : m_object(object) {}
-    T* Get() const { return m_object; }
-
-private:
-    T* m_object; // owned by the entity manager
-};
-
-template <typename T> T* get_pointer(const CManagerOwned<T>& pointer)
-{
-    return pointer.Get();
-}
-
-} // namespace ScriptSupport
-} // namespace Quarnel
-
 namespace {
 
 using PelfroFramework::CEntity;
 using Quarnel::CAnimationEffectorEx;
 using Quarnel::CAutoRegisterAnimationEffector;
-using Quarnel::ScriptSupport::CManagerOwned;
+using Quarnel::ScriptSupport::EntityHandle;
 using Quarnel::ScriptSupport::Live;
 using Quarnel::ScriptSupport::LiveOn;
 
@@ -49,8 +26,10 @@ bool RegisterAutoRegAnimationEffectorScriptApi()
 {
     using namespace luabind;
     lua_State* L = ScriptHost::Instance().GetLuaState();
+    // The script constructor's object is registered by its own constructor: the script
+    // object holds a handle that never deletes it, as for every entity the manager owns.
     module(
-        L)[class_<CAutoRegisterAnimationEffector, CAnimationEffectorEx, CManagerOwned<CAutoRegisterAnimationEffector>>(
+        L)[class_<CAutoRegisterAnimationEffector, CAnimationEffectorEx, EntityHandle<CAutoRegisterAnimationEffector>>(
                "AutoRegAnimationEffector")
                .def(constructor<>())
                .def("AttachTo", &Quarnel::ScriptSupport::AttachTo<CAutoRegisterAnimationEffector>)

@@ -6,6 +6,7 @@
 #include "Quarnel/Saving/GameStateScript.h"
 #include "Quarnel/Saving/PlayerScript.h"
 #include "Quarnel/Scene/SceneScriptModules.h"
+#include "src/Base/Credits/CreditsTextScript.h"
 #include "src/Base/GameScriptApi.h"
 
 // Each module joins at its place in the order when it is built; see ScriptModules.cpp. Within
@@ -24,6 +25,7 @@ const std::vector<SScriptModule>& GetGameScriptModules()
         table.push_back(CompositionElementScriptModule());
         table.push_back(CompositionSequenceScriptModule());
         table.push_back(MouseHolderScriptModule());
+        table.push_back(CreditsTextScriptModule());
         table.push_back(AnimationEffectorScriptModule());
         table.push_back(AutoRegAnimationEffectorScriptModule());
         table.push_back(FramesEffectorScriptModule());

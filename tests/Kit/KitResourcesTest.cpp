@@ -5,10 +5,14 @@
 #include "Kit/hgeParticleSystem.h"
 #include "Kit/hgeResourceManager.h"
 #include "Kit/hgeSprite.h"
+#include "Kit/hgeStringTable.h"
+#include "KitReference.h"
+#include "Support/KitSamples.h"
 #include "Support/TempDir.h"
 #include "tools/ImageFiles.h"
 
 #include <gtest/gtest.h>
+#include <minizip/zip.h>
 
 #include <string>
 #include <vector>
@@ -19,21 +23,15 @@ class KitResourcesTest : public testing::Test
 protected:
     void SetUp() override
     {
-        m_kit = hgeCreate(HGE_VERSION);
-        ASSERT_NE(m_kit, nullptr);
+        SKIP_WITHOUT_KIT_SAMPLES();
+        ASSERT_NE(m_kit.Get(), nullptr);
         m_kit->System_SetState(HGE_WINDOWED, true);
         m_kit->System_SetState(HGE_USESOUND, false);
         m_kit->System_SetState(HGE_LOGFILE, (m_dir / "kit.log").c_str());
         ASSERT_TRUE(m_kit->System_Initiate()) << m_kit->System_GetErrorMessage();
     }
-    void TearDown() override
-    {
-        m_kit->System_Shutdown();
-        m_kit->Release();
-    }
-
     TempDir m_dir;
-    HGE* m_kit = nullptr;
+    KitReference m_kit; // released, with the kit's shutdown, before the folder goes
 };
 
 std::vector<float> Positions(hgeParticleSystem& ps)
@@ -51,7 +49,7 @@ std::vector<float> Positions(hgeParticleSystem& ps)
 TEST_F(KitResourcesTest, ScriptTexturesAndParticlesThroughTheKit)
 {
     m_dir.Write("particles.png", ImageFiles::Png(128, 32, std::vector<uint32_t>(128 * 32, 0xFFFFFFFF)));
-    std::string psi = TempDir::Read(std::string(QUARNEL_KIT_SAMPLES) + "/particle4.psi");
+    std::string psi = TempDir::Read(KitSamples::Path("particle4.psi"));
     m_dir.Write("burst.psi", psi);
     std::string script = m_dir.Write("game.res", "Texture parts { filename=\"" + (m_dir / "particles.png") +
                                                      "\" resgroup=1 }\n"
@@ -93,3 +91,30 @@ TEST_F(KitResourcesTest, ScriptTexturesAndParticlesThroughTheKit)
     std::string log = TempDir::Read(m_dir / "kit.log");
     EXPECT_NE(log.find("unknown resource type 'Gadget'"), std::string::npos) << log;
 }
+
+// The kit's string table reads through the kit: a table in an attached pack is found, and
+// its faults and a missing table reach the kit's log.
+TEST_F(KitResourcesTest, StringTableIsFoundInAPackAndReportsToTheKitLog)
+{
+    const std::string pack = m_dir / "text.zip";
+    zipFile zip = zipOpen64(pack.c_str(), APPEND_STATUS_CREATE);
+    ASSERT_NE(zip, nullptr);
+    const std::string table = "[HGESTRINGTABLE]\nFrom=\"pack\"\nbroken\n";
+    zip_fileinfo info = {};
+    ASSERT_EQ(zipOpenNewFileInZip(zip, "Text/Strings.txt", &info, nullptr, 0, nullptr, 0, nullptr, 0, 0), ZIP_OK);
+    ASSERT_EQ(zipWriteInFileInZip(zip, table.data(), unsigned(table.size())), ZIP_OK);
+    ASSERT_EQ(zipCloseFileInZip(zip), ZIP_OK);
+    ASSERT_EQ(zipClose(zip, nullptr), ZIP_OK);
+    ASSERT_TRUE(m_kit->Resource_AttachPack(pack.c_str(), nullptr));
+
+    hgeStringTable packed("text\\strings.txt");
+    EXPECT_STREQ(packed.GetString("From"), "pack");
+    hgeStringTable missing((m_dir / "none.txt").c_str());
+    EXPECT_EQ(missing.GetString("From"), nullptr);
+    m_kit->Resource_RemoveAllPacks();
+
+    std::string log = TempDir::Read(m_dir / "kit.log");
+    EXPECT_NE(log.find("String table text\\strings.txt has incorrect format."), std::string::npos) << log;
+    EXPECT_NE(log.find("none.txt"), std::string::npos) << log;
+}
+

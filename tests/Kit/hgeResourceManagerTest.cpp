@@ -10,6 +10,7 @@
 #include "Kit/hgeParticleSystem.h"
 #include "Kit/hgeSprite.h"
 #include "Kit/hgeStringTable.h"
+#include "Support/KitSamples.h"
 #include "Support/TempDir.h"
 #include "tools/ImageFiles.h"
 
@@ -27,8 +28,14 @@ protected:
         m_dir.Write("font.fnt", "[HGEFONT]\nBitmap=tex.png\nChar=\"A\",0,0,8,16,0,1\nChar=\"B\",8,0,8,16,1,0\n");
         m_dir.Write("strings.txt", "[HGESTRINGTABLE]\nhello=\"world\"\n");
         m_dir.Write("raw.dat", "raw bytes");
+    }
+    // Every script here holds the editor's particle system.
+    void SetUp() override
+    {
+        SKIP_WITHOUT_KIT_SAMPLES();
         DWORD size = 0;
-        void* psi = m_kit.Resource_Load((std::string(QUARNEL_KIT_SAMPLES) + "/particle1.psi").c_str(), &size);
+        void* psi = m_kit.Resource_Load(KitSamples::Path("particle1.psi").c_str(), &size);
+        ASSERT_NE(psi, nullptr);
         m_dir.Write("fire.psi", std::string(static_cast<const char*>(psi), size));
         m_kit.Resource_Free(psi);
     }
@@ -211,6 +218,32 @@ TEST_F(ResourceManagerTest, FailuresAreReportedAndPrecacheSaysSo)
     hgeResourceManager missing((m_dir / "none.res").c_str());
     EXPECT_EQ(LogCount("none.res cannot be read"), 1);
     EXPECT_TRUE(missing.Precache());
+}
+
+// An empty font file is a font without letters, reported as such; its bytes are never
+// taken for a file name.
+TEST_F(ResourceManagerTest, EmptyFontFileIsAnIncorrectFont)
+{
+    m_dir.Write("empty.fnt", "");
+    auto rm = Manager("Font f { filename=\"$/empty.fnt\" }\n");
+    hgeFont* font = rm->GetFont("f");
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(font->GetHeight(), 0.0f);
+    EXPECT_EQ(LogCount("Font " + m_dir.Path() + "/empty.fnt has incorrect format."), 1);
+}
+
+// Spellings of the script being read that the loader finds as that same file, through
+// letter case, "\\", "." or "..", are refused.
+TEST_F(ResourceManagerTest, IncludeOfTheScriptInOtherSpellingsIsRefused)
+{
+    m_dir.Write("sub/keep.txt", "");
+    auto rm = Manager("Texture tex { filename=\"$/tex.png\" }\n"
+                      "Include \"$/SCRIPT.RES\"\n"
+                      "Include \"$/./Script.res\"\n"
+                      "Include \"$/sub/../script.RES\"\n"
+                      "Include \"$\\sub\\..\\script.res\"\n");
+    EXPECT_EQ(LogCount("includes itself, refused"), 4);
+    EXPECT_NE(rm->GetTexture("tex"), 0u);
 }
 
 TEST_F(ResourceManagerTest, PurgingASpriteLeavesItsParticleSystemWithoutOne)

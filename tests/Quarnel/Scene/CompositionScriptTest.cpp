@@ -9,6 +9,7 @@
 #include "Quarnel/Render/ResourceManager.h"
 #include "Quarnel/Scene/AutoRegisterAnimationEffector.h"
 #include "Quarnel/Scene/CompositionSequence.h"
+#include "Quarnel/Scene/EntityHandle.h"
 #include "tools/ImageFiles.h"
 
 #include "SceneFixture.h"
