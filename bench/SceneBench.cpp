@@ -5,7 +5,13 @@
 // nothing), of a whole frame, and heap allocations per steady-state frame.
 #include "Kit/hgeAnimation.h"
 #include "Kit/hgeSprite.h"
+#include "Quarnel/Core/Engine.h"
+#include "Quarnel/Core/GameLog.h"
+#include "Quarnel/Core/RenderContext.h"
+#include "Quarnel/Render/Animation.h"
 #include "Quarnel/Scene/AnimExEntity.h"
+#include "Quarnel/Scene/AnimationEffectorEx.h"
+#include "Quarnel/Scene/CompositionSequence.h"
 #include "Quarnel/Scene/EntityManager.h"
 #include "Quarnel/Scene/SceneEngineManagers.h"
 #include "Quarnel/Scene/SpriteExEntity.h"
@@ -169,6 +175,110 @@ void BM_SceneFrame(benchmark::State& state)
     state.counters["allocs_per_frame"] = double(g_allocations.load() - before) / double(frames ? frames : 1);
 }
 
+// Sequences on one screen entity; each element's effector runs x, y, angle, opacity and
+// scale over the sequence's two seconds, so every transform is rebuilt every frame.
+struct SCompositions : SBenchEngine
+{
+    Quarnel::CRenderContext context;
+    Quarnel::CRenderContext* previous;
+
+    SCompositions(int sequences, int elements)
+        : SBenchEngine("composition-bench", std::make_unique<Quarnel::CSceneEngineManagers>())
+    {
+        previous = Quarnel::CRenderContext::Current();
+        Quarnel::CRenderContext::SetCurrent(&context);
+        HTEXTURE texture = gfx.Texture_Create(64, 64);
+        auto* screen = new CEntity();
+        Manager()->AddEntity(screen);
+        for (int s = 0; s < sequences; ++s) {
+            auto* sequence = new Quarnel::CCompositionSequence();
+            sequence->SetXY(float(s % 10) * 100, float(s / 10) * 75);
+            sequence->SetDuration(2.0f);
+            sequence->SetCyclic(true);
+            sequence->AttachTo(screen);
+            for (int e = 0; e < elements; ++e) {
+                // A handle without a manager: the holder goes with the last handle.
+                Quarnel::CTextureHandle handle(nullptr, new Quarnel::CTextureHolder(texture), nullptr);
+                auto* element = new Quarnel::CCompositionElement(new Quarnel::CAnimation(handle, 1, 0, 0, 0, 64, 64));
+                element->SetHotSpot(32, 32);
+                Quarnel::CAnimationEffectorEx* effector = element->GetEffector();
+                const float phase = float(e) * 0.05f;
+                effector->SetKey(PelfroFramework::kKeyX, 0, 0);
+                effector->SetKey(PelfroFramework::kKeyX, 1 + phase, 80);
+                effector->SetKey(PelfroFramework::kKeyY, 0, float(e));
+                effector->SetKey(PelfroFramework::kKeyY, 2, float(e) + 40);
+                effector->SetKey(PelfroFramework::kKeyAngle, 0, 0);
+                effector->SetKey(PelfroFramework::kKeyAngle, 2, 6.28f);
+                effector->SetKey(PelfroFramework::kKeyOpacity, 0, 1);
+                effector->SetKey(PelfroFramework::kKeyOpacity, 2, 0.2f);
+                effector->SetKey(PelfroFramework::kKeyScale, 0, 0.5f);
+                effector->SetKey(PelfroFramework::kKeyScale, 2, 1.5f);
+                sequence->AddElement(element);
+                element->AttachTo(sequence);
+            }
+            sequence->Play();
+        }
+        for (int warm = 0; warm < 10; ++warm)
+            Frame();
+    }
+
+    ~SCompositions()
+    {
+        engine.reset(); // the sequences go while the render context is still current
+        Quarnel::CRenderContext::SetCurrent(previous);
+    }
+
+    CEntityManager* Manager() const { return engine->GetEntityManager(); }
+    void Update() { Manager()->Update(1.0f / 60.0f); }
+    void Render()
+    {
+        context.AdvanceFrame();
+        gfx.Gfx_BeginScene(0);
+        Manager()->Render();
+        gfx.Gfx_EndScene();
+    }
+    void Frame()
+    {
+        Update();
+        Render();
+    }
+};
+
+void BM_CompositionUpdate(benchmark::State& state)
+{
+    SCompositions scene(int(state.range(0)), int(state.range(1)));
+    for (auto _ : state)
+        scene.Update();
+}
+
+// Each frame's drawing after an update that moved every element (the update is not timed).
+void BM_CompositionRenderSubmission(benchmark::State& state)
+{
+    SCompositions scene(int(state.range(0)), int(state.range(1)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        scene.Update();
+        state.ResumeTiming();
+        scene.Render();
+    }
+    state.counters["quads"] = double(state.range(0) * state.range(1));
+}
+
+void BM_CompositionFrame(benchmark::State& state)
+{
+    SCompositions scene(int(state.range(0)), int(state.range(1)));
+    long long before = g_allocations.load();
+    long long frames = 0;
+    for (auto _ : state) {
+        scene.Frame();
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] = double(g_allocations.load() - before) / double(frames ? frames : 1);
+}
+
+BENCHMARK(BM_CompositionUpdate)->Args({100, 20})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CompositionRenderSubmission)->Args({100, 20})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CompositionFrame)->Args({100, 20})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SceneUpdate)->Arg(500)->Arg(2000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SceneSort)->Arg(500)->Arg(2000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SceneRenderSubmission)->Arg(500)->Arg(2000)->Arg(10000)->Unit(benchmark::kMicrosecond);

@@ -1,10 +1,10 @@
 #pragma once
 // The small application the run command starts until the game application exists: it
 // selects the save folder, initialises the application shell, runs the start-up scripts
-// (the host check, the demo scene of sprite and animation entities from the data folder,
-// its sounds, then its menu of GUI controls) and the run loop until the window closes,
-// drawing a line of text over the entities, then shuts down, so every step shows in
-// "Log.html" and "app.log". Main thread only.
+// (the host check, the demo scene of sprite and animation entities, effectors and a
+// composition from the data folder, its sounds, then its menu of GUI controls) and the run
+// loop until the window closes, drawing a line of text over the entities, then shuts down,
+// so every step shows in "Log.html" and "app.log". Main thread only.
 
 #include "Quarnel/Core/Application.h"
 #include "Kit/hgeAnimation.h"

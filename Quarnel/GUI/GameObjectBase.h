@@ -5,7 +5,9 @@
 // entity manager). The screen whose list holds the object is its owner; the object leaves
 // that list when it is deleted. Main thread only.
 
+#include "Quarnel/Render/Animation.h"
 #include "Quarnel/Render/RenderClipper.h"
+#include "Quarnel/Scene/AnimationHolder.h"
 #include "Quarnel/Scene/AutoRegisterEntity.h"
 
 #include <cstdint>
@@ -13,10 +15,9 @@
 
 namespace Quarnel {
 
-class CAnimation;
 class CParticleSystemEntity;
 
-class CGameObjectBase : public CAutoRegisterEntity, public CRenderClipper
+class CGameObjectBase : public CAutoRegisterEntity, public CRenderClipper, public IAnimationHolder
 {
 public:
     // Takes the animation over (null leaves an object that draws and animates nothing).
@@ -33,7 +34,8 @@ public:
     // the clip rectangle when clipping is on.
     void Render() override;
 
-    CAnimation* GetAnimation() const { return m_animation; }
+    // The frames effector steps this animation.
+    CAnimation* GetAnimation() const override { return m_animation; }
     // An owned copy (sharing the texture handle) replaces the animation; opacity and
     // playing state stay.
     void SetAnimation(const CAnimation& animation);

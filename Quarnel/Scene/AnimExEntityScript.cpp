@@ -67,17 +67,6 @@ void SetMode(CAnimExEntity* self, int mode)
         anim->SetMode(mode);
 }
 
-CAnimExEntity* CreateAnimationEntity()
-{
-    PelfroFramework::CEngine* engine = PelfroFramework::GetEngine();
-    CEntityManager* manager = engine ? engine->GetEntityManager() : nullptr;
-    if (!manager)
-        return nullptr;
-    auto* entity = new CAnimExEntity(); // owned by the entity manager
-    manager->AddEntity(entity);
-    return entity;
-}
-
 } // namespace
 
 bool RegisterAnimExEntityScriptApi()
@@ -100,6 +89,6 @@ bool RegisterAnimExEntityScriptApi()
                   .def("SetBlendMode", &SetBlendMode)
                   .def("SetMode", &SetMode)
                   .def("GetAnimation", &Animation),
-              def("CreateAnimationEntity", &CreateAnimationEntity)];
+              def("CreateAnimationEntity", &Quarnel::ScriptSupport::CreateRegistered<CAnimExEntity>)];
     return true;
 }

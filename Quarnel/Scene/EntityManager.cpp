@@ -94,6 +94,16 @@ void CEntityManager::AddEntity(CEntity* entity)
     entity->OnCreated();
 }
 
+bool CEntityManager::RemoveFromEntityList(CEntity* entity)
+{
+    auto found = std::find(m_pending.begin(), m_pending.end(), entity);
+    if (!entity || found == m_pending.end())
+        return false;
+    m_pending.erase(found);
+    entity->m_registered = false;
+    return true;
+}
+
 bool CEntityManager::Owns(const CEntity* entity) const
 {
     return entity && entity->m_registered;

@@ -28,6 +28,9 @@ public:
     // The manager takes ownership; the entity's OnCreated runs at once. An entity already
     // registered is left alone.
     void AddEntity(PelfroFramework::CEntity* entity);
+    // Gives a pending entity back to the caller, who then owns it (a composition taking an
+    // element). False, and nothing changes, when the entity is not pending.
+    bool RemoveFromEntityList(PelfroFramework::CEntity* entity);
     void Update(float elapsed);
     void Render();
 

@@ -28,14 +28,6 @@ hgeVector GetPos(CEntity* self)
     return hgeVector(self->GetX(), self->GetY());
 }
 
-void AttachTo(CEntity* self, CEntity* parent)
-{
-    RequireLive(self);
-    if (parent)
-        RequireLive(parent);
-    self->AttachTo(parent);
-}
-
 CEntity* GetParent(CEntity* self)
 {
     RequireLive(self);
@@ -91,7 +83,7 @@ bool RegisterEntityScriptApi()
                   .def("SetZ", &Live<&CEntity::SetZ>::Call)
                   .def("GetScrZ", &Live<&CEntity::GetScrZ>::Call)
                   .def("SetScrZ", &Live<&CEntity::SetScrZ>::Call)
-                  .def("AttachTo", &AttachTo)
+                  .def("AttachTo", &Quarnel::ScriptSupport::AttachTo<CEntity>)
                   .def("Detach", &Live<&CEntity::Detach>::Call)
                   .def("HasChilds", &Live<&CEntity::HasChilds>::Call)
                   .def("Go", &Live<&CEntity::Go>::Call)

@@ -4,8 +4,10 @@
 // every bound operation still refuses a null object, so a stale reference is a script error
 // rather than a crash.
 
+#include "Quarnel/Core/Engine.h"
 #include "Quarnel/Scene/Entity.h"
 #include "Quarnel/Scene/EntityHandle.h"
+#include "Quarnel/Scene/EntityManager.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -21,7 +23,35 @@ inline void RequireLive(const PelfroFramework::CEntity* entity)
         throw std::runtime_error("the entity no longer exists");
 }
 
+// A null argument is allowed; anything else must live.
+inline void RequireLiveOrNull(const PelfroFramework::CEntity* entity)
+{
+    if (entity)
+        RequireLive(entity);
+}
+
+// "AttachTo" for a script class Self: both entities checked, a null parent ignored.
+template <typename Self> void AttachTo(Self* self, PelfroFramework::CEntity* parent)
+{
+    RequireLive(self);
+    RequireLiveOrNull(parent);
+    self->PelfroFramework::CEntity::AttachTo(parent);
+}
+
+// A new T put into the engine's entity manager, which owns it; null without a manager.
+template <typename T> T* CreateRegistered()
+{
+    PelfroFramework::CEngine* engine = PelfroFramework::GetEngine();
+    CEntityManager* manager = engine ? engine->GetEntityManager() : nullptr;
+    if (!manager)
+        return nullptr;
+    T* entity = new T(); // owned by the entity manager
+    manager->AddEntity(entity);
+    return entity;
+}
+
 // Live<&Class::Method>::Call: the method as a free function of the object, checked first.
+// A virtual method is reached through the object's own class.
 template <auto Method> struct Live;
 
 template <typename C, typename R, typename... A, R (C::*Method)(A...)> struct Live<Method>
@@ -36,6 +66,28 @@ template <typename C, typename R, typename... A, R (C::*Method)(A...)> struct Li
 template <typename C, typename R, typename... A, R (C::*Method)(A...) const> struct Live<Method>
 {
     static R Call(const C* self, A... args)
+    {
+        RequireLive(self);
+        return (self->*Method)(args...);
+    }
+};
+
+// LiveOn<Self, &Base::Method>::Call: the same with the object typed as Self, for script
+// classes that do not name the method's class among their bases.
+template <typename Self, auto Method> struct LiveOn;
+
+template <typename Self, typename C, typename R, typename... A, R (C::*Method)(A...)> struct LiveOn<Self, Method>
+{
+    static R Call(Self* self, A... args)
+    {
+        RequireLive(self);
+        return (self->*Method)(args...);
+    }
+};
+
+template <typename Self, typename C, typename R, typename... A, R (C::*Method)(A...) const> struct LiveOn<Self, Method>
+{
+    static R Call(const Self* self, A... args)
     {
         RequireLive(self);
         return (self->*Method)(args...);

@@ -5,6 +5,11 @@
 
 const SScriptModule& EntityScriptModule();
 const SScriptModule& SpriteExEntityScriptModule();
+const SScriptModule& CompositionElementScriptModule();
+const SScriptModule& CompositionSequenceScriptModule();
 const SScriptModule& MouseHolderScriptModule();
+const SScriptModule& AnimationEffectorScriptModule();
+const SScriptModule& AutoRegAnimationEffectorScriptModule();
+const SScriptModule& FramesEffectorScriptModule();
 const SScriptModule& AnimExEntityScriptModule();
 const SScriptModule& ParticleSystemEntityScriptModule();

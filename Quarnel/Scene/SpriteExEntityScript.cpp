@@ -17,14 +17,6 @@ using PelfroFramework::CEntity;
 using Quarnel::CSpriteExEntity;
 using Quarnel::ScriptSupport::RequireLive;
 
-void AttachTo(CSpriteExEntity* self, CEntity* parent)
-{
-    RequireLive(self);
-    if (parent)
-        RequireLive(parent);
-    self->AttachTo(parent);
-}
-
 void SetSprite(CSpriteExEntity* self, const std::string& texture)
 {
     RequireLive(self);
@@ -76,17 +68,6 @@ void SetColorString(CSpriteExEntity* self, const std::string& text)
     self->SetDrawColor(color);
 }
 
-CSpriteExEntity* CreateSpriteEntity()
-{
-    PelfroFramework::CEngine* engine = PelfroFramework::GetEngine();
-    CEntityManager* manager = engine ? engine->GetEntityManager() : nullptr;
-    if (!manager)
-        return nullptr;
-    auto* entity = new CSpriteExEntity(); // owned by the entity manager
-    manager->AddEntity(entity);
-    return entity;
-}
-
 } // namespace
 
 bool RegisterSpriteExEntityScriptApi()
@@ -95,13 +76,13 @@ bool RegisterSpriteExEntityScriptApi()
     lua_State* L = ScriptHost::Instance().GetLuaState();
     module(L)[class_<CSpriteExEntity, CEntity>("Sprite")
                   .def(constructor<>())
-                  .def("AttachTo", &AttachTo)
+                  .def("AttachTo", &Quarnel::ScriptSupport::AttachTo<CSpriteExEntity>)
                   .def("SetSprite", &SetSprite)
                   .def("SetHotSpot", &SetHotSpot)
                   .def("GetTextureRect", &GetTextureRect)
                   .def("SetTextureRect", &SetTextureRect)
                   .def("SetColor", &SetColorNumber)
                   .def("SetColor", &SetColorString),
-              def("CreateSpriteEntity", &CreateSpriteEntity)];
+              def("CreateSpriteEntity", &Quarnel::ScriptSupport::CreateRegistered<CSpriteExEntity>)];
     return true;
 }

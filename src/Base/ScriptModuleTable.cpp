@@ -23,8 +23,13 @@ const std::vector<SScriptModule>& GetGameScriptModules()
         table.push_back({{"CRenderClipper"}, {}, &RegisterRenderClipperScriptClass});
         table.push_back(EntityScriptModule());
         table.push_back(SpriteExEntityScriptModule());
+        table.push_back(CompositionElementScriptModule());
+        table.push_back(CompositionSequenceScriptModule());
         table.push_back(MouseHolderScriptModule());
         table.push_back(CreditsTextScriptModule());
+        table.push_back(AnimationEffectorScriptModule());
+        table.push_back(AutoRegAnimationEffectorScriptModule());
+        table.push_back(FramesEffectorScriptModule());
         table.push_back(AnimExEntityScriptModule());
         table.push_back(GUIControlScriptModule());
         table.push_back(SliderScriptModule());

@@ -10,6 +10,7 @@
 #include "Quarnel/Core/GameLog.h"
 #include "Quarnel/GUI/ScreenEx.h"
 #include "Quarnel/Scene/AnimExEntity.h"
+#include "Quarnel/Scene/CompositionSequence.h"
 #include "Quarnel/Scene/EntityManager.h"
 #include "Quarnel/Scene/ParticleSystemEntity.h"
 #include "Quarnel/Scene/SpriteExEntity.h"
@@ -97,12 +98,17 @@ TEST(DemoAppTest, RunsFramesAndLogsEveryStep)
         // and the screen, which is a control too.
         EXPECT_EQ(controls, 11 + 1);
         const std::vector<PelfroFramework::CEntity*>& list = manager->GetRenderList();
-        // The screen and the row's root draw nothing but are visible; the buttons' captions draw
-        // as their children.
-        EXPECT_EQ(list.size(), 12u + 2u + 11u + 2u);
+        // The screen, the row's and the stage's roots draw nothing but are visible; the
+        // buttons' captions draw as their children; the flourish's elements are in the list as
+        // its children and drawn by it alone.
+        EXPECT_EQ(list.size(), 12u + 2u + 11u + 2u + 5u);
         for (size_t i = 0; i + 1 < list.size(); ++i)
             EXPECT_FALSE(CEntityManager::CompareRenderOrder(list[i + 1], list[i]));
         EXPECT_NE(manager->FindEntity("DemoScreen.Row.Orb3"), nullptr);
+        auto* flourish = dynamic_cast<Quarnel::CCompositionSequence*>(manager->FindEntity("DemoScreen.Stage.Flourish"));
+        ASSERT_NE(flourish, nullptr);
+        EXPECT_EQ(flourish->GetElements().size(), 3u);
+        EXPECT_FALSE(flourish->IsPaused());
         // The kit read the copy of the settings in the save folder.
         EXPECT_TRUE(app.GetKit()->System_GetState(HGE_WINDOWED));
         EXPECT_FALSE(app.GetKit()->System_GetState(HGE_HIDEMOUSE));

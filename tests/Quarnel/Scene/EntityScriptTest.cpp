@@ -13,6 +13,7 @@
 
 #include "SceneFixture.h"
 #include "SceneKit.h"
+#include "SceneScriptTable.h"
 
 #include <luabind/luabind.hpp>
 
@@ -22,35 +23,6 @@ namespace {
 
 using PelfroFramework::CEntity;
 using Quarnel::CSpriteExEntity;
-
-// The geometry classes belong to the global game API; the tests need their script form.
-bool RegisterTestGeometry()
-{
-    using namespace luabind;
-    lua_State* L = ScriptHost::Instance().GetLuaState();
-    module(L)[class_<hgeVector>("Vector").def_readwrite("x", &hgeVector::x).def_readwrite("y", &hgeVector::y),
-              class_<hgeRect>("Rect")
-                  .def(constructor<float, float, float, float>())
-                  .def_readwrite("x1", &hgeRect::x1)
-                  .def_readwrite("y1", &hgeRect::y1)
-                  .def_readwrite("x2", &hgeRect::x2)
-                  .def_readwrite("y2", &hgeRect::y2)];
-    return true;
-}
-
-const std::vector<SScriptModule>& TestModules()
-{
-    static const std::vector<SScriptModule> modules = [] {
-        std::vector<SScriptModule> table = GetCoreScriptModules();
-        table.push_back({{"Vector", "Rect"}, {}, &RegisterTestGeometry});
-        table.push_back(EntityScriptModule());
-        table.push_back(SpriteExEntityScriptModule());
-        table.push_back(MouseHolderScriptModule());
-        table.push_back(AnimExEntityScriptModule());
-        return table;
-    }();
-    return modules;
-}
 
 class EntityScriptTest : public SceneTest
 {
@@ -63,7 +35,7 @@ protected:
     }
     void SetUp() override
     {
-        InstallScriptModules(TestModules());
+        InstallScriptModules(SceneTestScriptModules());
         SceneTest::SetUp();
     }
     void TearDown() override
