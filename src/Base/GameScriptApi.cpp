@@ -2,13 +2,14 @@
 
 #include "Quarnel/Audio/AudioScriptFunctions.h"
 #include "Quarnel/Core/Script/ScriptHost.h"
+#include "src/Base/GameManager/GameManagerScript.h"
 
 #include <luabind/luabind.hpp>
 
 bool RegisterGameScriptApi()
 {
     lua_State* L = ScriptHost::Instance().GetLuaState();
-    luabind::module(L)[AudioScriptFunctions()];
+    luabind::module(L)[AudioScriptFunctions(), GameManagerScriptApi()];
     return true;
 }
 
@@ -16,7 +17,10 @@ const SScriptModule& GameScriptApiModule()
 {
     static const SScriptModule module = {{"PlaySound", "PlayMusic", "StopMusic", "LoadSound", "LoadMusic",
                                           "SetMusicFadeRate", "GetCurrentMusicTrackName",
-                                          "GetCurrentMusicTrackDuration"},
+                                          "GetCurrentMusicTrackDuration", "CGameManager", "vector_players",
+                                          "GetGameManager", "TimerDoString", "GTimerDoString", "GTimerPause",
+                                          "GTimerContinue", "GTimerPaused", "GTimerClear", "Log", "LogInt",
+                                          "LogFloat"},
                                          {},
                                          &RegisterGameScriptApi};
     return module;

@@ -1,0 +1,13 @@
+#pragma once
+// The game manager's part of the global script API, for the game's global module to
+// declare: the class "CGameManager" with its methods and the property
+// "last_players_load_result_", the profile list class "vector_players", and the functions
+// "GetGameManager", "Timer", "TimerDoString", "GTimerDoString", "GTimerPause",
+// "GTimerContinue", "GTimerPaused", "GTimerClear", "Log", "LogInt" and "LogFloat".
+//
+// The function "Timer" is declared after the core's class "Timer" and takes its place as
+// the global "Timer"; timers that objects hand out keep the class's methods.
+
+#include <luabind/scope.hpp>
+
+luabind::scope GameManagerScriptApi();
