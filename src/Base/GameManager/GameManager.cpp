@@ -143,6 +143,10 @@ bool CGameManager::AddPlayer(const std::string& name)
 {
     if (FindExact(name) || std::find(m_heldBack.begin(), m_heldBack.end(), name) != m_heldBack.end())
         return false;
+    // An XML file cannot hold a NUL: written into the users file it would make the whole
+    // list unreadable at the next start.
+    if (name.find('\0') != std::string::npos)
+        return false;
     RemoveFile(StateFilePath(name));
     SPlayer* player = MakeRecord(name);
     // Reads go through the case-blind resolver, which may have found another player's file.

@@ -54,7 +54,8 @@ public:
     int GetProfilesCount() const { return static_cast<int>(m_players.size()); }
     std::vector<Quarnel::SPlayer*>& GetPlayers() { return m_players; }
 
-    // Names compare exactly from here on.
+    // Names compare exactly from here on. A name with a NUL byte is refused (no XML file
+    // can hold it).
     bool AddPlayer(const std::string& name);
     bool DeletePlayer(const std::string& name);
     // Makes the named profile current and applies its preferences; "" selects nobody.
