@@ -77,7 +77,15 @@ Quarnel::Timer* ChooseTimer(Quarnel::Timer* timer)
 
 void Schedule(Quarnel::Timer* timer, std::function<void()> call, float delay, const char* label)
 {
-    timer->Add(std::move(call), delay, label, false, 0.0f, -1.0f, false);
+    // A one-run action steps again in an update of 0 seconds (its run time stays 0), so
+    // the call would run twice; it runs once.
+    auto once = [call = std::move(call), ran = false]() mutable {
+        if (ran)
+            return;
+        ran = true;
+        call();
+    };
+    timer->Add(std::move(once), delay, label, false, 0.0f, -1.0f, false);
 }
 
 } // namespace

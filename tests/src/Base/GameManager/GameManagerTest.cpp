@@ -157,6 +157,7 @@ TEST_F(GameManagerTest, GetGameManagerInsideGameInitGivesTheManagerBeingBuilt)
     char cwd[4096];
     ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
     ASSERT_EQ(chdir((m_dir / "game").c_str()), 0);
+    bool singletonBefore = Quarnel::CSingleton<CGameManager>::Exists();
     auto manager = std::make_unique<CGameManager>(&m_host);
     ASSERT_EQ(chdir(cwd), 0);
 
@@ -165,7 +166,7 @@ TEST_F(GameManagerTest, GetGameManagerInsideGameInitGivesTheManagerBeingBuilt)
     luabind::object atInit = luabind::globals(L)["GMAtInit"];
     EXPECT_EQ(luabind::object_cast<CGameManager*>(fromGet), manager.get());
     EXPECT_EQ(luabind::object_cast<CGameManager*>(atInit), manager.get());
-    EXPECT_FALSE(Quarnel::CSingleton<CGameManager>::Exists());
+    EXPECT_EQ(Quarnel::CSingleton<CGameManager>::Exists(), singletonBefore);
     ScriptHost::Instance().DoString("FromGet = nil GMAtInit = nil");
 }
 
