@@ -20,7 +20,9 @@ const SScriptModule& GameScriptApiModule()
                                           "GetCurrentMusicTrackDuration", "CGameManager", "vector_players",
                                           "GetGameManager", "TimerDoString", "GTimerDoString", "GTimerPause",
                                           "GTimerContinue", "GTimerPaused", "GTimerClear", "Log", "LogInt",
-                                          "LogFloat"},
+                                          "LogFloat", "GetString", "GetRandomFloat", "GetMousePos",
+                                          "PrintEntityList", "PreCacheTexture", "PreCacheDirectory",
+                                          "PreCacheFont", "SetFontSettings"},
                                          {},
                                          &RegisterGameScriptApi};
     return module;

@@ -11,7 +11,6 @@
 #include <cctype>
 #include <cstdio>
 #include <dirent.h>
-#include <sstream>
 #include <stdexcept>
 
 using Quarnel::SPlayer;
@@ -395,21 +394,4 @@ bool GlobalTimerPaused()
 void GlobalTimerClear()
 {
     CGameManager::Instance()->GetGlobalTimer().Clear();
-}
-
-void ScriptLog(const std::string& text)
-{
-    CGameLog::Info("Lua: " + text);
-}
-
-void ScriptLogInt(int value)
-{
-    CGameLog::Info("Lua: " + std::to_string(value));
-}
-
-void ScriptLogFloat(float value)
-{
-    std::ostringstream out;
-    out << value;
-    CGameLog::Info("Lua: " + out.str());
 }

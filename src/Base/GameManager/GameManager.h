@@ -121,8 +121,3 @@ void GlobalTimerPause();
 void GlobalTimerContinue();
 bool GlobalTimerPaused();
 void GlobalTimerClear();
-
-// Info rows "Lua: " + the text or the number.
-void ScriptLog(const std::string& text);
-void ScriptLogInt(int value);
-void ScriptLogFloat(float value);

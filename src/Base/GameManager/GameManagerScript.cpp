@@ -1,6 +1,7 @@
 #include "src/Base/GameManager/GameManagerScript.h"
 
 #include "src/Base/GameManager/GameManager.h"
+#include "src/Base/GameManager/GameScriptFunctions.h"
 
 #include <luabind/luabind.hpp>
 
@@ -22,6 +23,36 @@ Quarnel::SPlayer* GetListedPlayer(const PlayerList& list, unsigned index)
 unsigned ListSize(const PlayerList& list)
 {
     return static_cast<unsigned>(list.size());
+}
+
+Quarnel::CResourceManager& Resources()
+{
+    return *Quarnel::CResourceManager::Instance();
+}
+
+bool ScriptPreCacheTexture(const std::string& file)
+{
+    return PreCacheTexture(Resources(), file);
+}
+
+void ScriptPreCacheDirectory(const std::string& folder)
+{
+    PreCacheDirectory(Resources(), folder);
+}
+
+void ScriptPreCacheFont(const std::string& file)
+{
+    PreCacheFont(Resources(), file);
+}
+
+void ScriptSetFontSettings(const std::string& font, float tracking, float spacing, const std::string& colour)
+{
+    SetFontSettings(Resources(), font, tracking, spacing, colour);
+}
+
+void ScriptSetFontSettingsWhite(const std::string& font, float tracking, float spacing)
+{
+    SetFontSettings(Resources(), font, tracking, spacing);
 }
 
 } // namespace
@@ -62,5 +93,14 @@ luabind::scope GameManagerScriptApi()
            def("GTimerClear", &GlobalTimerClear),
            def("Log", &ScriptLog),
            def("LogInt", &ScriptLogInt),
-           def("LogFloat", &ScriptLogFloat);
+           def("LogFloat", &ScriptLogFloat),
+           def("GetString", &GetLocalizedString),
+           def("GetRandomFloat", &GetRandomFloat),
+           def("GetMousePos", &GetMousePos),
+           def("PrintEntityList", &PrintEntityList),
+           def("PreCacheTexture", &ScriptPreCacheTexture),
+           def("PreCacheDirectory", &ScriptPreCacheDirectory),
+           def("PreCacheFont", &ScriptPreCacheFont),
+           def("SetFontSettings", &ScriptSetFontSettings),
+           def("SetFontSettings", &ScriptSetFontSettingsWhite);
 }
