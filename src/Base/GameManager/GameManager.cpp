@@ -13,6 +13,7 @@
 #include <dirent.h>
 #include <stdexcept>
 
+using Quarnel::PlayerPreferences;
 using Quarnel::SPlayer;
 using Quarnel::XMLDocument;
 
@@ -85,6 +86,19 @@ void Schedule(Quarnel::Timer* timer, std::function<void()> call, float delay, co
         call();
     };
     timer->Add(std::move(once), delay, label, false, 0.0f, -1.0f, false);
+}
+
+// A preference of the current player, or the default without one.
+template <typename T> T CurrentOr(const SPlayer* player, T PlayerPreferences::*preference, T fallback)
+{
+    return player ? player->preferences.*preference : fallback;
+}
+
+// The current player keeps the value as given.
+template <typename T> void Keep(SPlayer* player, T PlayerPreferences::*preference, T value)
+{
+    if (player)
+        player->preferences.*preference = value;
 }
 
 } // namespace
@@ -302,51 +316,47 @@ bool CGameManager::SavePlayers()
 
 float CGameManager::GetMusicVolume() const
 {
-    return m_currentPlayer ? m_currentPlayer->preferences.musicVolume : 0.5f;
+    return CurrentOr(m_currentPlayer, &PlayerPreferences::musicVolume, 0.5f);
 }
 
 void CGameManager::SetMusicVolume(float volume)
 {
     m_host->SetMusicVolume(volume);
-    if (m_currentPlayer)
-        m_currentPlayer->preferences.musicVolume = volume;
+    Keep(m_currentPlayer, &PlayerPreferences::musicVolume, volume);
 }
 
 float CGameManager::GetSoundVolume() const
 {
-    return m_currentPlayer ? m_currentPlayer->preferences.soundVolume : 0.5f;
+    return CurrentOr(m_currentPlayer, &PlayerPreferences::soundVolume, 0.5f);
 }
 
 void CGameManager::SetSoundVolume(float volume)
 {
     m_host->SetSoundVolume(volume);
-    if (m_currentPlayer)
-        m_currentPlayer->preferences.soundVolume = volume;
+    Keep(m_currentPlayer, &PlayerPreferences::soundVolume, volume);
 }
 
 bool CGameManager::GetFullScreen() const
 {
-    return m_currentPlayer ? m_currentPlayer->preferences.fullscreen : true;
+    return CurrentOr(m_currentPlayer, &PlayerPreferences::fullscreen, true);
 }
 
 void CGameManager::SetFullScreen(bool fullScreen)
 {
     m_host->WriteWindowedSetting(fullScreen ? 0 : 1);
     m_host->SetFullScreen(fullScreen, false);
-    if (m_currentPlayer)
-        m_currentPlayer->preferences.fullscreen = fullScreen;
+    Keep(m_currentPlayer, &PlayerPreferences::fullscreen, fullScreen);
 }
 
 bool CGameManager::GetShowCustomCursor() const
 {
-    return m_currentPlayer ? m_currentPlayer->preferences.customCursor : true;
+    return CurrentOr(m_currentPlayer, &PlayerPreferences::customCursor, true);
 }
 
 void CGameManager::SetShowCustomCursor(bool show)
 {
     m_host->SetCursorMode(show ? 1 : 3);
-    if (m_currentPlayer)
-        m_currentPlayer->preferences.customCursor = show;
+    Keep(m_currentPlayer, &PlayerPreferences::customCursor, show);
 }
 
 void DelayScriptFunctionCall(const std::string& functionName, float delay, Quarnel::Timer* timer)

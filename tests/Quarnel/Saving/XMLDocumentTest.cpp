@@ -379,14 +379,7 @@ TEST_F(AtomicSaveTest, ProcessKilledAtAnyPointLeavesOldOrNewFile)
         pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            int step = 0;
-            Quarnel::SetFileWriteHookForTesting(
-                [&](Quarnel::EFileWriteStep, size_t) {
-                    if (step++ == stopAt)
-                        _exit(3);
-                    return true;
-                },
-                16);
+            ExitAtFileWriteStep(stopAt, 16);
             _exit(m_new.Save(m_path) ? 0 : 1);
         }
         int status = 0;

@@ -3,6 +3,7 @@
 #include "GameManagerFixture.h"
 
 #include "Quarnel/Saving/AtomicFile.h"
+#include "Quarnel/Saving/SavingTestSupport.h"
 #include "src/Base/GameManager/PlayerFiles.h"
 
 #include <filesystem>
@@ -308,14 +309,7 @@ TEST_F(PlayerFilesTest, AKillWhileSavingLosesNoProfile)
             manager->AddPlayer("Cy");
             manager->GetPlayer(kAnn)->gameState.SetState("note", "new");
             manager->GetPlayer(kZoe)->gameState.SetState("level", "3");
-            int step = 0;
-            Quarnel::SetFileWriteHookForTesting(
-                [&](Quarnel::EFileWriteStep, size_t) {
-                    if (step++ == stopAt)
-                        _exit(3);
-                    return true;
-                },
-                32);
+            ExitAtFileWriteStep(stopAt, 32);
             _exit(manager->SavePlayers() ? 0 : 1);
         }
         int status = 0;
