@@ -145,9 +145,18 @@ SPlayer* CGameManager::FindExact(const std::string& name) const
     return nullptr;
 }
 
-SPlayer* CGameManager::MakeRecord(const std::string& name)
+std::string CGameManager::LegacyStateFilePath(const std::string& name) const
 {
-    m_records.push_back(std::make_unique<SPlayer>(name, StateFilePath(name)));
+    // Only a name that was a plain file name inside the folder anyway.
+    if (name.empty() || name == "." || name == ".." || name.find_first_of(std::string("/\\\0", 3)) != std::string::npos ||
+        EncodeStateFileName(name) == name)
+        return std::string();
+    return DataFolder() + name + kStateFileSuffix;
+}
+
+SPlayer* CGameManager::MakeRecord(const std::string& name, const std::string& path)
+{
+    m_records.push_back(std::make_unique<SPlayer>(name, path));
     return m_records.back().get();
 }
 
@@ -169,7 +178,7 @@ bool CGameManager::AddPlayer(const std::string& name)
     if (name.find('\0') != std::string::npos)
         return false;
     RemoveFile(StateFilePath(name));
-    SPlayer* player = MakeRecord(name);
+    SPlayer* player = MakeRecord(name, StateFilePath(name));
     // Reads go through the case-blind resolver, which may have found another player's file.
     player->gameState.Clear();
     player->preferences.musicVolume = 0.5f;
@@ -261,8 +270,17 @@ bool CGameManager::LoadPlayers()
             std::string path = StateFilePath(name);
             XMLDocument state(Quarnel::kDataElementName);
             EPlayerFileRead read = ReadPlayerFile(path, Quarnel::kDataElementName, state);
+            std::string legacy = LegacyStateFilePath(name);
+            if (read == EPlayerFileRead::Missing && !legacy.empty()) {
+                // Saved before names were encoded; the next save writes the encoded name.
+                XMLDocument old(Quarnel::kDataElementName);
+                if (ReadPlayerFile(legacy, Quarnel::kDataElementName, old) == EPlayerFileRead::Sound) {
+                    path = legacy;
+                    read = EPlayerFileRead::Sound;
+                }
+            }
             if (read == EPlayerFileRead::Sound) {
-                SPlayer* player = MakeRecord(name);
+                SPlayer* player = MakeRecord(name, path);
                 Quarnel::LoadPreferences(player->preferences, path);
                 m_players.push_back(player);
                 continue;

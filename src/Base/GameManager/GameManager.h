@@ -84,7 +84,10 @@ public:
 
 private:
     Quarnel::SPlayer* FindExact(const std::string& name) const;
-    Quarnel::SPlayer* MakeRecord(const std::string& name);
+    Quarnel::SPlayer* MakeRecord(const std::string& name, const std::string& path);
+    // Where an older version kept the state file of a name that the encoding changes but
+    // that was a plain file name ("100%"); empty for other names.
+    std::string LegacyStateFilePath(const std::string& name) const;
     std::string DataFolder() const;
     void SetAsideDamagedFiles();
 

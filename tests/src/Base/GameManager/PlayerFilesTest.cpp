@@ -235,6 +235,30 @@ TEST_F(PlayerFilesTest, OrdinaryNamesKeepTheirFileNames)
     EXPECT_NE(longA, longB);
 }
 
+// A state file saved under the plain name before names were encoded is still read, and the
+// next save writes it under the encoded name.
+TEST_F(PlayerFilesTest, AStateFileUnderThePlainNameIsStillRead)
+{
+    {
+        auto manager = Restart();
+        ASSERT_TRUE(manager->AddPlayer("100%"));
+        manager->GetPlayer("100%")->gameState.SetState("level", "7");
+        ASSERT_TRUE(manager->SavePlayers());
+    }
+    fs::rename(StatePath("100%25_state.xml"), StatePath("100%_state.xml"));
+    {
+        auto manager = Restart();
+        EXPECT_EQ(manager->last_players_load_result_, "");
+        ASSERT_NE(manager->GetPlayer("100%"), nullptr);
+        EXPECT_EQ(manager->GetPlayer("100%")->gameState.GetState("level").Get(0), "7");
+        ASSERT_TRUE(manager->SavePlayers());
+    }
+    fs::remove(StatePath("100%_state.xml"));
+    auto manager = Restart();
+    ASSERT_NE(manager->GetPlayer("100%"), nullptr);
+    EXPECT_EQ(manager->GetPlayer("100%")->gameState.GetState("level").Get(0), "7");
+}
+
 // A write that fails (a full disk) is reported: false and a Warning row.
 TEST_F(PlayerFilesTest, AFailedWriteIsReported)
 {
