@@ -67,7 +67,7 @@ void CheckStateFile(const std::string& path)
     Quarnel::LoadPreferences(player.preferences, path);
 
     static const std::string again = InputPath("state-again");
-    Quarnel::XMLDocument rebuilt("GameState");
+    Quarnel::XMLDocument rebuilt(kStateRootElementName);
     BuildStateDocument(player, rebuilt);
     if (!WriteBytes(again, rebuilt.GetFileText()))
         return;

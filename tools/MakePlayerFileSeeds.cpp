@@ -25,7 +25,7 @@ int main(int argc, char** argv)
     player.gameState.AddState("found", "key < lamp", "Level1");
     player.gameState.AddState("found", "tab\there", "Level1");
     player.preferences = {0.25f, 0.75f, false, true};
-    Quarnel::XMLDocument state("GameState");
+    Quarnel::XMLDocument state(kStateRootElementName);
     BuildStateDocument(player, state);
     saved = state.Save(folder + "/state.xml") && saved;
     return saved ? 0 : 1;

@@ -148,8 +148,8 @@ SPlayer* CGameManager::FindExact(const std::string& name) const
 std::string CGameManager::LegacyStateFilePath(const std::string& name) const
 {
     // Only a name that was a plain file name inside the folder anyway.
-    if (name.empty() || name == "." || name == ".." || name.find_first_of(std::string("/\\\0", 3)) != std::string::npos ||
-        EncodeStateFileName(name) == name)
+    if (name.empty() || name == "." || name == ".." ||
+        name.find_first_of(std::string("/\\\0", 3)) != std::string::npos || EncodeStateFileName(name) == name)
         return std::string();
     return DataFolder() + name + kStateFileSuffix;
 }
@@ -319,7 +319,7 @@ bool CGameManager::SavePlayers()
     std::vector<std::string> names;
     for (SPlayer* player : m_players) {
         names.push_back(player->name);
-        XMLDocument state("GameState");
+        XMLDocument state(kStateRootElementName);
         BuildStateDocument(*player, state);
         saved = state.Save(StateFilePath(player->name)) && saved;
     }
@@ -384,8 +384,8 @@ void DelayScriptFunctionCall(const std::string& functionName, float delay, Quarn
         CGameLog::Warning("Timer: no current screen for the call of " + functionName);
         return;
     }
-    Schedule(chosen, [functionName] { ScriptHost::Instance().CallFunction(functionName); }, delay,
-             kFunctionCallLabel);
+    Schedule(
+        chosen, [functionName] { ScriptHost::Instance().CallFunction(functionName); }, delay, kFunctionCallLabel);
 }
 
 void DelayScriptDoString(const std::string& chunk, float delay, Quarnel::Timer* timer)
@@ -395,13 +395,15 @@ void DelayScriptDoString(const std::string& chunk, float delay, Quarnel::Timer* 
         CGameLog::Warning("TimerDoString: no current screen for " + chunk);
         return;
     }
-    Schedule(chosen, [chunk] { ScriptHost::Instance().DoString(chunk); }, delay, kDoStringLabel);
+    Schedule(
+        chosen, [chunk] { ScriptHost::Instance().DoString(chunk); }, delay, kDoStringLabel);
 }
 
 void DelayGlobalScriptDoString(const std::string& chunk, float delay)
 {
-    Schedule(&CGameManager::Instance()->GetGlobalTimer(), [chunk] { ScriptHost::Instance().DoString(chunk); },
-             delay, kGlobalDoStringLabel);
+    Schedule(
+        &CGameManager::Instance()->GetGlobalTimer(), [chunk] { ScriptHost::Instance().DoString(chunk); }, delay,
+        kGlobalDoStringLabel);
 }
 
 void GlobalTimerPause()

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 const char* const kUsersRootElementName = "Players";
+const char* const kStateRootElementName = "GameState";
 const char* const kProfilesElementName = "Profiles";
 const char* const kPlayerElementName = "Player";
 const char* const kChecksumElementName = "Checksum";
@@ -140,8 +141,7 @@ std::string EncodeStateFileName(const std::string& playerName)
     return encoded;
 }
 
-void BuildUsersDocument(const std::vector<std::string>& names, const std::string& currentName,
-                        XMLDocument& document)
+void BuildUsersDocument(const std::vector<std::string>& names, const std::string& currentName, XMLDocument& document)
 {
     XMLDocument::XMLElement& root = *document.GetRootElement();
     auto profiles = std::make_shared<XMLDocument::XMLElement>(kProfilesElementName);

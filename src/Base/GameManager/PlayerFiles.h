@@ -17,12 +17,13 @@
 #include <string>
 #include <vector>
 
-extern const char* const kUsersRootElementName;      // "Players"
-extern const char* const kProfilesElementName;       // "Profiles"
-extern const char* const kPlayerElementName;         // "Player"
-extern const char* const kChecksumElementName;       // "Checksum"
-extern const char* const kStateFileSuffix;           // "_state.xml"
-extern const char* const kSetAsideSuffix;            // ".corrupt"
+extern const char* const kUsersRootElementName; // "Players"
+extern const char* const kStateRootElementName; // "GameState"
+extern const char* const kProfilesElementName;  // "Profiles"
+extern const char* const kPlayerElementName;    // "Player"
+extern const char* const kChecksumElementName;  // "Checksum"
+extern const char* const kStateFileSuffix;      // "_state.xml"
+extern const char* const kSetAsideSuffix;       // ".corrupt"
 
 // 32-bit FNV-1a over the bytes.
 uint32_t Fnv1a32(const std::string& bytes);
@@ -72,11 +73,9 @@ enum class EPlayerFileRead
 };
 
 // Loads the file into document and verifies it against elementName.
-EPlayerFileRead ReadPlayerFile(const std::string& path, const std::string& elementName,
-                               Quarnel::XMLDocument& document);
+EPlayerFileRead ReadPlayerFile(const std::string& path, const std::string& elementName, Quarnel::XMLDocument& document);
 
 // The users file's own names read back: each "Player"'s "Name" in order (elements without
 // one are skipped), and the "CurrentPlayer" ("" when absent). False when there is no
 // "Profiles".
-bool ReadProfileNames(const Quarnel::XMLDocument& document, std::vector<std::string>& names,
-                      std::string& currentName);
+bool ReadProfileNames(const Quarnel::XMLDocument& document, std::vector<std::string>& names, std::string& currentName);

@@ -59,7 +59,8 @@ TEST_F(DelayedCallTest, ACallRunsOnceOnTheFirstUpdateAfterItsDelay)
         {"delay 1", "Timer('Tick', 1, TestTimer)", {0.5f, 0.6f, 0.1f, 1.0f}, {0, 0, 1, 1}},
         {"a chunk", "TimerDoString('Count = Count + 10', 0.25, TestTimer)", {0.2f, 0.1f, 0.1f, 0.1f}, {0, 0, 10, 10}},
         {"the text outlives the caller",
-         "do local name = 'Ti' .. 'ck' Timer(name, 0, TestTimer) end collectgarbage('collect')", {0.1f, 0.1f},
+         "do local name = 'Ti' .. 'ck' Timer(name, 0, TestTimer) end collectgarbage('collect')",
+         {0.1f, 0.1f},
          {1, 1}},
     };
     for (const auto& c : cases) {

@@ -66,7 +66,7 @@ TEST_F(GameManagerTest, SelectingAPlayerAppliesItsPreferencesInOrder)
     EXPECT_FALSE(SetCurrPlayer(*manager, "Ann"));
     EXPECT_EQ(manager->GetCurrPlayer(), ann);
     EXPECT_EQ(m_host.calls, (std::vector<std::string>{"SetMusicVolume 0.250000", "SetSoundVolume 0.750000",
-                                                       "SetFullScreen 0", "SetCursorMode 3"}));
+                                                      "SetFullScreen 0", "SetCursorMode 3"}));
     // The refused windowed mode is what the profile keeps.
     EXPECT_TRUE(ann->preferences.fullscreen);
 
@@ -114,7 +114,7 @@ TEST_F(GameManagerTest, PreferencesWithoutAPlayerAreTheDefaults)
     manager->SetFullScreen(false);
     manager->SetShowCustomCursor(false);
     EXPECT_EQ(m_host.calls, (std::vector<std::string>{"SetMusicVolume 0.300000", "Windowed 1", "SetFullScreen 0",
-                                                       "SetCursorMode 3"}));
+                                                      "SetCursorMode 3"}));
     EXPECT_FLOAT_EQ(manager->GetMusicVolume(), 0.5f); // nobody keeps them
 }
 
@@ -143,10 +143,9 @@ TEST_F(GameManagerTest, SettersReachTheProgramAndKeepTheValueAsGiven)
     EXPECT_FALSE(manager->GetShowCustomCursor());
     manager->SetShowCustomCursor(true);
     EXPECT_TRUE(manager->GetShowCustomCursor());
-    EXPECT_EQ(m_host.calls,
-              (std::vector<std::string>{"SetMusicVolume 1.500000", "SetSoundVolume -0.500000", "Windowed 1",
-                                        "SetFullScreen 0", "Windowed 0", "SetFullScreen 1", "SetCursorMode 3",
-                                        "SetCursorMode 1"}));
+    EXPECT_EQ(m_host.calls, (std::vector<std::string>{"SetMusicVolume 1.500000", "SetSoundVolume -0.500000",
+                                                      "Windowed 1", "SetFullScreen 0", "Windowed 0", "SetFullScreen 1",
+                                                      "SetCursorMode 3", "SetCursorMode 1"}));
 }
 
 // GameInit.lua runs inside the constructor; asking for the manager there gives the one

@@ -92,38 +92,59 @@ TEST_F(PlayerFilesTest, WhatARestartKeeps)
     auto state = [this](PlayerFilesTest&, const std::string& file) { return StatePath(file); };
     const std::vector<std::string> both = {kAnn, kZoe};
     // In byte order, as SetAsideFiles gives them.
-    const std::vector<std::string> allSetAside = {kAnnFile + ".corrupt", kZoeFile + ".corrupt",
-                                                  "users.xml.corrupt"};
+    const std::vector<std::string> allSetAside = {kAnnFile + ".corrupt", kZoeFile + ".corrupt", "users.xml.corrupt"};
     const PersistenceCase cases[] = {
         {"untouched", [](PlayerFilesTest&) {}, "", both, kZoe, {}},
         {"one character of a name in the profiles list",
-         [&](PlayerFilesTest& t) { Replace(users(t), "Name=\"Zo", "Name=\"Xo"); }, "profiles list corrupted", {}, "",
+         [&](PlayerFilesTest& t) { Replace(users(t), "Name=\"Zo", "Name=\"Xo"); },
+         "profiles list corrupted",
+         {},
+         "",
          allSetAside},
         {"one character of the current player",
          [&](PlayerFilesTest& t) { Replace(users(t), "CurrentPlayer=\"Zo", "CurrentPlayer=\"zo"); },
-         "profiles list corrupted", {}, "", allSetAside},
+         "profiles list corrupted",
+         {},
+         "",
+         allSetAside},
         {"users file cut short",
          [&](PlayerFilesTest& t) {
              std::string text = TempDir::Read(users(t));
              std::ofstream(users(t), std::ios::binary) << text.substr(0, text.size() / 2);
          },
-         "profiles list corrupted", {}, "", allSetAside},
+         "profiles list corrupted",
+         {},
+         "",
+         allSetAside},
         {"one character of one player's data",
          [&](PlayerFilesTest& t) { Replace(state(t, kAnnFile), "Value=\"lamp\"", "Value=\"lamb\""); },
-         "profile corrupted:" + kAnn, {kZoe}, kZoe, {kAnnFile + ".corrupt"}},
+         "profile corrupted:" + kAnn,
+         {kZoe},
+         kZoe,
+         {kAnnFile + ".corrupt"}},
         {"a state file without its checksum value",
          [&](PlayerFilesTest& t) {
              std::string path = state(t, kAnnFile);
-             std::string text = std::regex_replace(TempDir::Read(path), std::regex("<Checksum Value=\"-?[0-9]+\""),
-                                                   "<Checksum");
+             std::string text =
+                 std::regex_replace(TempDir::Read(path), std::regex("<Checksum Value=\"-?[0-9]+\""), "<Checksum");
              std::ofstream(path, std::ios::binary) << text;
          },
-         "profile corrupted:" + kAnn, {kZoe}, kZoe, {kAnnFile + ".corrupt"}},
+         "profile corrupted:" + kAnn,
+         {kZoe},
+         kZoe,
+         {kAnnFile + ".corrupt"}},
         {"the current player's file damaged",
          [&](PlayerFilesTest& t) { Replace(state(t, kZoeFile), "Value=\"2\"", "Value=\"3\""); },
-         "profile corrupted:" + kZoe, {kAnn}, "", {kZoeFile + ".corrupt"}},
-        {"a state file missing", [&](PlayerFilesTest& t) { fs::remove(state(t, kAnnFile)); },
-         "profile corrupted:" + kAnn, {kZoe}, kZoe, {}},
+         "profile corrupted:" + kZoe,
+         {kAnn},
+         "",
+         {kZoeFile + ".corrupt"}},
+        {"a state file missing",
+         [&](PlayerFilesTest& t) { fs::remove(state(t, kAnnFile)); },
+         "profile corrupted:" + kAnn,
+         {kZoe},
+         kZoe,
+         {}},
         {"no users file", [&](PlayerFilesTest& t) { fs::remove(users(t)); }, "", {}, "", {}},
     };
     for (const PersistenceCase& c : cases) {
@@ -143,7 +164,7 @@ TEST_F(PlayerFilesTest, WhatARestartKeeps)
         if (c.current.empty()) {
             // Nobody current: the defaults.
             EXPECT_EQ(m_host.calls, (std::vector<std::string>{"SetMusicVolume 0.500000", "SetSoundVolume 0.500000",
-                                                               "SetFullScreen 1"}));
+                                                              "SetFullScreen 1"}));
         }
         if (SPlayer* ann = manager->GetPlayer(kAnn)) {
             EXPECT_EQ(ann->gameState.GetState("note").Get(0), kTrickyValue);
@@ -188,9 +209,18 @@ TEST_F(PlayerFilesTest, ReorderedAttributesChangeTheIntegrityValue)
 // per name, and the names come back as typed.
 TEST_F(PlayerFilesTest, NamesThatAreNotFileNamesStayInsideTheDataFolder)
 {
-    const std::string names[] = {"../../escaped", "a/b",      "a\\b",   ".hidden",   "..",
-                                 "C:drive",       "100%",     "100%25", "tab\tx",    "\x01\x1F\x7F",
-                                 std::string(300, 'x'), std::string(299, 'x') + "y"};
+    const std::string names[] = {"../../escaped",
+                                 "a/b",
+                                 "a\\b",
+                                 ".hidden",
+                                 "..",
+                                 "C:drive",
+                                 "100%",
+                                 "100%25",
+                                 "tab\tx",
+                                 "\x01\x1F\x7F",
+                                 std::string(300, 'x'),
+                                 std::string(299, 'x') + "y"};
     {
         auto manager = Restart();
         for (const std::string& name : names)
@@ -223,8 +253,14 @@ TEST_F(PlayerFilesTest, OrdinaryNamesKeepTheirFileNames)
         std::string name;
         std::string file;
     } const cases[] = {
-        {"Ann", "Ann"},         {"Mary Jane 2", "Mary Jane 2"}, {kZoe, kZoe}, {"a.b", "a.b"},
-        {".x", "%2Ex"},         {"a/b\\c", "a%2Fb%5Cc"},      {"5%", "5%25"}, {"C:", "C%3A"},
+        {"Ann", "Ann"},
+        {"Mary Jane 2", "Mary Jane 2"},
+        {kZoe, kZoe},
+        {"a.b", "a.b"},
+        {".x", "%2Ex"},
+        {"a/b\\c", "a%2Fb%5Cc"},
+        {"5%", "5%25"},
+        {"C:", "C%3A"},
         {std::string("\0", 1), "%00"},
     };
     for (const auto& c : cases)
