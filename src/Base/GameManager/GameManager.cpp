@@ -177,7 +177,10 @@ bool CGameManager::AddPlayer(const std::string& name)
     // list unreadable at the next start.
     if (name.find('\0') != std::string::npos)
         return false;
-    RemoveFile(StateFilePath(name));
+    // Behind an unread users file the file may well be a listed player's; nothing is
+    // written in that state anyway.
+    if (!m_usersFileUnreadable)
+        RemoveFile(StateFilePath(name));
     SPlayer* player = MakeRecord(name, StateFilePath(name));
     // Reads go through the case-blind resolver, which may have found another player's file.
     player->gameState.Clear();

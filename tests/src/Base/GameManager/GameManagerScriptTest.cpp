@@ -56,4 +56,16 @@ TEST_F(GameManagerScriptTest, ScriptsManageProfilesThroughGM)
     EXPECT_EQ(manager->last_players_load_result_, "shown");
 }
 
+TEST_F(GameManagerScriptTest, GetGameManagerGivesTheOneManager)
+{
+    ASSERT_TRUE(ScriptHost::Instance().DoString("First = GetGameManager() Second = GetGameManager()"));
+    lua_State* L = ScriptHost::Instance().GetLuaState();
+    luabind::object first = luabind::globals(L)["First"];
+    luabind::object second = luabind::globals(L)["Second"];
+    EXPECT_EQ(luabind::object_cast<CGameManager*>(first), CGameManager::Instance());
+    EXPECT_EQ(luabind::object_cast<CGameManager*>(second), CGameManager::Instance());
+    EXPECT_EQ(Eval("First:IsDebugTasksMode()"), "false");
+    ScriptHost::Instance().DoString("First = nil Second = nil");
+}
+
 } // namespace

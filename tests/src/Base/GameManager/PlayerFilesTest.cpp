@@ -346,7 +346,9 @@ TEST_F(PlayerFilesTest, AFileThatCannotBeReadIsLeftAlone)
         auto manager = Restart();
         EXPECT_EQ(manager->last_players_load_result_, "");
         EXPECT_EQ(manager->GetProfilesCount(), 0);
+        EXPECT_TRUE(manager->AddPlayer(kZoe)); // a listed player, though nobody can tell
         EXPECT_FALSE(manager->SavePlayers());
+        EXPECT_TRUE(fs::exists(StatePath(kZoeFile)));
         EXPECT_TRUE(fs::is_directory(UsersPath()));
         EXPECT_TRUE(SetAsideFiles().empty());
     }
