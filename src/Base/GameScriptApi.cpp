@@ -2,6 +2,8 @@
 
 #include "Quarnel/Audio/AudioScriptFunctions.h"
 #include "Quarnel/Core/Script/ScriptHost.h"
+#include "Quarnel/Core/ScriptUtilityFunctionsScript.h"
+#include "Quarnel/Core/ValueClassesScript.h"
 #include "src/Base/GameManager/GameManagerScript.h"
 
 #include <luabind/luabind.hpp>
@@ -9,7 +11,8 @@
 bool RegisterGameScriptApi()
 {
     lua_State* L = ScriptHost::Instance().GetLuaState();
-    luabind::module(L)[AudioScriptFunctions(), GameManagerScriptApi()];
+    luabind::module(L)[ValueClassesScriptApi(), ScriptUtilityScriptFunctions(), AudioScriptFunctions(),
+                       GameManagerScriptApi()];
     return true;
 }
 
@@ -17,11 +20,15 @@ const SScriptModule& GameScriptApiModule()
 {
     static const SScriptModule module = {{"PlaySound", "PlayMusic", "StopMusic", "LoadSound", "LoadMusic",
                                           "SetMusicFadeRate", "GetCurrentMusicTrackName",
-                                          "GetCurrentMusicTrackDuration", "CGameManager", "vector_players",
-                                          "GetGameManager", "TimerDoString", "GTimerDoString", "GTimerPause",
-                                          "GTimerContinue", "GTimerPaused", "GTimerClear", "Log", "LogInt",
-                                          "LogFloat", "GetString", "GetRandomFloat", "GetMousePos",
-                                          "PrintEntityList", "PreCacheTexture", "PreCacheDirectory",
+                                          "GetCurrentMusicTrackDuration", "Vector", "Rect", "Engine", "GetEngine",
+                                          "vector_string", "ToolInfo", "vector_tool_info", "IsDebugMode",
+                                          "IsBuildForCustomerMode", "ExplodeString", "fix_angle", "Input_GetKeyState",
+                                          "GetAnimation", "ParseToolsDirectory", "ExtractFileExtention",
+                                          "ExtractFileName", "ExtractFilePath", "IsFileExists", "ParseDirectory",
+                                          "CGameManager", "vector_players", "GetGameManager", "TimerDoString",
+                                          "GTimerDoString", "GTimerPause", "GTimerContinue", "GTimerPaused",
+                                          "GTimerClear", "Log", "LogInt", "LogFloat", "GetString", "GetRandomFloat",
+                                          "GetMousePos", "PrintEntityList", "PreCacheTexture", "PreCacheDirectory",
                                           "PreCacheFont", "SetFontSettings"},
                                          {},
                                          &RegisterGameScriptApi};

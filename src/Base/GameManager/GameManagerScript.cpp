@@ -1,5 +1,6 @@
 #include "src/Base/GameManager/GameManagerScript.h"
 
+#include "Quarnel/Core/Timer/TimerHandle.h"
 #include "src/Base/GameManager/GameManager.h"
 #include "src/Base/GameManager/GameScriptFunctions.h"
 

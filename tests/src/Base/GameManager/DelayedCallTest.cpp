@@ -4,6 +4,8 @@
 // after that.
 #include "GameManagerFixture.h"
 
+#include "Quarnel/Core/Timer/TimerHandle.h"
+
 #include <luabind/luabind.hpp>
 
 namespace {
