@@ -39,9 +39,9 @@ bool ListFolder(const std::string& folder, std::vector<std::string>* names, int*
 
 void ReportMissing(const std::string& name, const std::string& ext, const std::string& stem, const std::string& folder)
 {
-    CGameLog::Error("TextureLoad: Specified wrong texture file name \"" + name + "\" \n" + "fileExists: " + "false" +
-                    "\n" + "fileExt:\t \"" + ext + "\"\n" + "fileName:\t \"" + stem + "\"\n" + "filePath:\t \"" +
-                    folder + "\"\n");
+    CGameLog::Error("TextureLoad: Specified wrong texture file name \"{}\" \nfileExists: false\nfileExt:\t \"{}\"\n"
+                    "fileName:\t \"{}\"\nfilePath:\t \"{}\"\n",
+                    {name, ext, stem, folder});
     std::vector<std::string> names;
     int errorCode = 0;
     if (!ListFolder(folder, &names, &errorCode)) {
@@ -50,7 +50,7 @@ void ReportMissing(const std::string& name, const std::string& ext, const std::s
     }
     CGameLog::Info("Folder contents :\n");
     for (const std::string& entry : names)
-        CGameLog::Info(entry);
+        CGameLog::Info("{}", {entry});
 }
 
 } // namespace

@@ -185,11 +185,18 @@ TEST_F(EntityScriptTest, AReferenceKeptPastItsEntityFailsAlsoWhenANewOneTakesThe
     EXPECT_FALSE(Run("parent:AttachTo(kept)"));
     EXPECT_EQ(second->GetX(), 0.0f);
     EXPECT_EQ(second->GetParent(), nullptr);
+    // One row each; the log collapses equal rows in a row into one with their count.
     std::string log = LogText();
     size_t count = 0;
     for (size_t at = log.find("the entity no longer exists"); at != std::string::npos;
-         at = log.find("the entity no longer exists", at + 1))
-        ++count;
+         at = log.find("the entity no longer exists", at + 1)) {
+        size_t end = log.find("\t</FONT></TD>", at);
+        size_t note = log.rfind(" (", end);
+        unsigned long times = 1;
+        if (note != std::string::npos && note > at && log.compare(end - 7, 7, " times)") == 0)
+            times = std::stoul(log.substr(note + 2));
+        count += times;
+    }
     EXPECT_EQ(count, 4u);
     // The new entity handed out afresh works.
     ScriptHost::Instance().SetGlobal("kept", second);

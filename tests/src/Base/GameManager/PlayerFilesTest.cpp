@@ -2,14 +2,13 @@
 // damage costs, names that are not file names, failed writes and a kill while saving.
 #include "GameManagerFixture.h"
 
-#include "Quarnel/Saving/AtomicFile.h"
-#include "Quarnel/Saving/SavingTestSupport.h"
+#include "Quarnel/Core/AtomicFile.h"
+#include "Support/KilledWrite.h"
 #include "src/Base/GameManager/PlayerFiles.h"
 
 #include <filesystem>
 #include <functional>
 #include <regex>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -364,19 +363,14 @@ TEST_F(PlayerFilesTest, AKillWhileSavingLosesNoProfile)
     SaveTwoPlayers();
     bool sawOld = false, sawNew = false;
     for (int stopAt = 0;; ++stopAt) {
-        pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
+        int exit = ExitOfWriteKilledAt(stopAt, 32, [this] {
             auto manager = Restart();
             manager->AddPlayer("Cy");
             manager->GetPlayer(kAnn)->gameState.SetState("note", "new");
             manager->GetPlayer(kZoe)->gameState.SetState("level", "3");
-            ExitAtFileWriteStep(stopAt, 32);
-            _exit(manager->SavePlayers() ? 0 : 1);
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status));
+            return manager->SavePlayers();
+        });
+        ASSERT_GE(exit, 0);
 
         auto manager = Restart();
         ASSERT_EQ(manager->last_players_load_result_, "") << "after step " << stopAt;
@@ -386,9 +380,9 @@ TEST_F(PlayerFilesTest, AKillWhileSavingLosesNoProfile)
         EXPECT_TRUE(note == kTrickyValue || note == "new") << "after step " << stopAt;
         sawOld |= note == kTrickyValue;
         sawNew |= note == "new";
-        if (WEXITSTATUS(status) == 0)
+        if (exit == 0)
             break;
-        ASSERT_EQ(WEXITSTATUS(status), 3);
+        ASSERT_EQ(exit, 3);
         fs::remove_all(m_dir / "data");
         SaveTwoPlayers();
         ASSERT_LT(stopAt, 5000);
