@@ -2,6 +2,7 @@
 
 #include "Platform/PathResolver.h"
 #include "Quarnel/Core/GameLog.h"
+#include "Quarnel/Core/Script/HtmlText.h"
 #include "Quarnel/Core/Script/ScriptHost.h"
 #include "Quarnel/Core/Singleton.h"
 #include "src/Base/GameManager/EngineGameManagerHost.h"
@@ -59,7 +60,7 @@ void SetAside(const std::string& path)
     std::string from = PathResolver::ToSlashPath(path);
     std::string to = from + kSetAsideSuffix;
     if (std::rename(from.c_str(), to.c_str()) != 0)
-        CGameLog::Warning("Cannot move the damaged player file " + from + " aside");
+        CGameLog::Warning(EscapeHtml("Cannot move the damaged player file " + from + " aside"));
     PathResolver::Instance().Invalidate();
 }
 
@@ -99,6 +100,19 @@ template <typename T> void Keep(SPlayer* player, T PlayerPreferences::*preferenc
 {
     if (player)
         player->preferences.*preference = value;
+}
+
+// On the given timer or the current screen's; without either the call is dropped with a
+// Warning row of the given text.
+void ScheduleOnScreen(Quarnel::Timer* timer, std::function<void()> call, float delay, const char* label,
+                      const std::string& dropped)
+{
+    Quarnel::Timer* chosen = ChooseTimer(timer);
+    if (!chosen) {
+        CGameLog::Warning(EscapeHtml(dropped));
+        return;
+    }
+    Schedule(chosen, std::move(call), delay, label);
 }
 
 } // namespace
@@ -254,7 +268,7 @@ bool CGameManager::LoadPlayers()
         break; // the first start
     case EPlayerFileRead::Unreadable:
         m_usersFileUnreadable = true;
-        CGameLog::Warning("Cannot read the players file " + m_usersFile + "; it is left as it is");
+        CGameLog::Warning(EscapeHtml("Cannot read the players file " + m_usersFile + "; it is left as it is"));
         break;
     case EPlayerFileRead::Damaged:
         last_players_load_result_ = kProfilesListCorrupted;
@@ -292,7 +306,8 @@ bool CGameManager::LoadPlayers()
                 currentName.clear();
             if (read == EPlayerFileRead::Unreadable) {
                 m_heldBack.push_back(name);
-                CGameLog::Warning("Cannot read the player file " + path + "; the profile is kept for later");
+                CGameLog::Warning(
+                    EscapeHtml("Cannot read the player file " + path + "; the profile is kept for later"));
                 continue;
             }
             last_players_load_result_ = kProfileCorrupted + name;
@@ -315,7 +330,7 @@ bool CGameManager::LoadPlayers()
 bool CGameManager::SavePlayers()
 {
     if (m_usersFileUnreadable) {
-        CGameLog::Warning("Players not saved: the players file " + m_usersFile + " could not be read");
+        CGameLog::Warning(EscapeHtml("Players not saved: the players file " + m_usersFile + " could not be read"));
         return false;
     }
     bool saved = true;
@@ -382,24 +397,16 @@ void CGameManager::SetShowCustomCursor(bool show)
 
 void DelayScriptFunctionCall(const std::string& functionName, float delay, Quarnel::Timer* timer)
 {
-    Quarnel::Timer* chosen = ChooseTimer(timer);
-    if (!chosen) {
-        CGameLog::Warning("Timer: no current screen for the call of " + functionName);
-        return;
-    }
-    Schedule(
-        chosen, [functionName] { ScriptHost::Instance().CallFunction(functionName); }, delay, kFunctionCallLabel);
+    ScheduleOnScreen(
+        timer, [functionName] { ScriptHost::Instance().CallFunction(functionName); }, delay, kFunctionCallLabel,
+        "Timer: no current screen for the call of " + functionName);
 }
 
 void DelayScriptDoString(const std::string& chunk, float delay, Quarnel::Timer* timer)
 {
-    Quarnel::Timer* chosen = ChooseTimer(timer);
-    if (!chosen) {
-        CGameLog::Warning("TimerDoString: no current screen for " + chunk);
-        return;
-    }
-    Schedule(
-        chosen, [chunk] { ScriptHost::Instance().DoString(chunk); }, delay, kDoStringLabel);
+    ScheduleOnScreen(
+        timer, [chunk] { ScriptHost::Instance().DoString(chunk); }, delay, kDoStringLabel,
+        "TimerDoString: no current screen for " + chunk);
 }
 
 void DelayGlobalScriptDoString(const std::string& chunk, float delay)

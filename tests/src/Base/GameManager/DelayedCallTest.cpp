@@ -98,6 +98,10 @@ TEST_F(DelayedCallTest, WithoutATimerAndAScreenTheCallIsDropped)
     ASSERT_TRUE(Host().DoString("Timer('Tick', 0, nil) TimerDoString('Count = 5', 0, nil)"));
     EXPECT_NE(LogText().find("Timer: no current screen for the call of Tick"), std::string::npos);
     EXPECT_NE(LogText().find("TimerDoString: no current screen"), std::string::npos);
+    // The row shows the script's text, never as markup.
+    ASSERT_TRUE(Host().DoString("Timer('<b>Tick', 0, nil)"));
+    EXPECT_NE(LogText().find("for the call of &lt;b&gt;Tick"), std::string::npos);
+    EXPECT_EQ(LogText().find("<b>Tick"), std::string::npos);
     CGameManager::Instance()->GetGlobalTimer().Update(0.1f);
     EXPECT_EQ(Count(), 0);
 }
