@@ -2,7 +2,6 @@
 
 #include "Platform/PathResolver.h"
 #include "Quarnel/Core/GameLog.h"
-#include "Quarnel/Core/Script/HtmlText.h"
 #include "Quarnel/Core/Script/ScriptHost.h"
 #include "Quarnel/Core/Singleton.h"
 #include "src/Base/GameManager/EngineGameManagerHost.h"
@@ -60,7 +59,7 @@ void SetAside(const std::string& path)
     std::string from = PathResolver::ToSlashPath(path);
     std::string to = from + kSetAsideSuffix;
     if (std::rename(from.c_str(), to.c_str()) != 0)
-        CGameLog::Warning(EscapeHtml("Cannot move the damaged player file " + from + " aside"));
+        CGameLog::Warning("Cannot move the damaged player file {} aside", {from});
     PathResolver::Instance().Invalidate();
 }
 
@@ -103,13 +102,13 @@ template <typename T> void Keep(SPlayer* player, T PlayerPreferences::*preferenc
 }
 
 // On the given timer or the current screen's; without either the call is dropped with a
-// Warning row of the given text.
+// Warning row (fixed HTML with the script's text in it).
 void ScheduleOnScreen(Quarnel::Timer* timer, std::function<void()> call, float delay, const char* label,
-                      const std::string& dropped)
+                      const char* droppedRow, const std::string& text)
 {
     Quarnel::Timer* chosen = ChooseTimer(timer);
     if (!chosen) {
-        CGameLog::Warning(EscapeHtml(dropped));
+        CGameLog::Warning(droppedRow, {text});
         return;
     }
     Schedule(chosen, std::move(call), delay, label);
@@ -268,7 +267,7 @@ bool CGameManager::LoadPlayers()
         break; // the first start
     case EPlayerFileRead::Unreadable:
         m_usersFileUnreadable = true;
-        CGameLog::Warning(EscapeHtml("Cannot read the players file " + m_usersFile + "; it is left as it is"));
+        CGameLog::Warning("Cannot read the players file {}; it is left as it is", {m_usersFile});
         break;
     case EPlayerFileRead::Damaged:
         last_players_load_result_ = kProfilesListCorrupted;
@@ -306,8 +305,7 @@ bool CGameManager::LoadPlayers()
                 currentName.clear();
             if (read == EPlayerFileRead::Unreadable) {
                 m_heldBack.push_back(name);
-                CGameLog::Warning(
-                    EscapeHtml("Cannot read the player file " + path + "; the profile is kept for later"));
+                CGameLog::Warning("Cannot read the player file {}; the profile is kept for later", {path});
                 continue;
             }
             last_players_load_result_ = kProfileCorrupted + name;
@@ -330,7 +328,7 @@ bool CGameManager::LoadPlayers()
 bool CGameManager::SavePlayers()
 {
     if (m_usersFileUnreadable) {
-        CGameLog::Warning(EscapeHtml("Players not saved: the players file " + m_usersFile + " could not be read"));
+        CGameLog::Warning("Players not saved: the players file {} could not be read", {m_usersFile});
         return false;
     }
     bool saved = true;
@@ -339,12 +337,12 @@ bool CGameManager::SavePlayers()
         names.push_back(player->name);
         XMLDocument state(kStateRootElementName);
         BuildStateDocument(*player, state);
-        saved = state.Save(StateFilePath(player->name)) && saved;
+        saved = SavePlayerFile(state, StateFilePath(player->name)) && saved;
     }
     names.insert(names.end(), m_heldBack.begin(), m_heldBack.end());
     XMLDocument users(kUsersRootElementName);
     BuildUsersDocument(names, m_currentPlayer ? m_currentPlayer->name : std::string(), users);
-    saved = users.Save(m_usersFile) && saved;
+    saved = SavePlayerFile(users, m_usersFile) && saved;
     if (!saved)
         CGameLog::Warning("Players not saved completely: a player file could not be written");
     return saved;
@@ -399,14 +397,14 @@ void DelayScriptFunctionCall(const std::string& functionName, float delay, Quarn
 {
     ScheduleOnScreen(
         timer, [functionName] { ScriptHost::Instance().CallFunction(functionName); }, delay, kFunctionCallLabel,
-        "Timer: no current screen for the call of " + functionName);
+        "Timer: no current screen for the call of {}", functionName);
 }
 
 void DelayScriptDoString(const std::string& chunk, float delay, Quarnel::Timer* timer)
 {
     ScheduleOnScreen(
         timer, [chunk] { ScriptHost::Instance().DoString(chunk); }, delay, kDoStringLabel,
-        "TimerDoString: no current screen for " + chunk);
+        "TimerDoString: no current screen for {}", chunk);
 }
 
 void DelayGlobalScriptDoString(const std::string& chunk, float delay)

@@ -1,6 +1,10 @@
 #include "src/Base/GameManager/PlayerFiles.h"
 
 #include "Platform/PathResolver.h"
+#include "Quarnel/Core/AtomicFile.h"
+#include "Quarnel/Core/GameLog.h"
+#include "Quarnel/Core/SaveFolder.h"
+#include "Quarnel/Core/StringUtils.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -168,6 +172,21 @@ void BuildStateDocument(const Quarnel::SPlayer& player, XMLDocument& document)
         if (child->GetName() == Quarnel::kDataElementName)
             SetXmlAttributeInt(*checksum, kValueAttribute, ComputeElementChecksum(child.get()));
     root.AddChild(checksum);
+}
+
+bool SavePlayerFile(const XMLDocument& document, const std::string& path)
+{
+    std::string target = path;
+    Quarnel::MakeAbsolutePath(target);
+    size_t slash = target.rfind('/');
+    std::string folder = MakeFolderPath(ResolveWritePath(target.substr(0, slash)));
+    target = folder + target.substr(slash + 1);
+    std::string error;
+    if (!Quarnel::WriteFileAtomically(target, document.GetFileText(), &error)) {
+        CGameLog::Error("Cannot save the player file {} ({})", {target, error});
+        return false;
+    }
+    return true;
 }
 
 EPlayerFileRead ReadPlayerFile(const std::string& path, const std::string& elementName, XMLDocument& document)

@@ -63,6 +63,11 @@ void BuildUsersDocument(const std::vector<std::string>& names, const std::string
 // integrity value.
 void BuildStateDocument(const Quarnel::SPlayer& player, Quarnel::XMLDocument& document);
 
+// Writes the document crash-safely to path: the folders as a read finds them, the file name
+// exactly as given, so that two players whose names differ only in case keep two files
+// (a read prefers the exact spelling). False, with an Error row, when it failed.
+bool SavePlayerFile(const Quarnel::XMLDocument& document, const std::string& path);
+
 // How reading a player file went.
 enum class EPlayerFileRead
 {

@@ -54,6 +54,25 @@ TEST_F(GameManagerTest, AddPlayerStartsEmptyAndLeavesTheCurrentPlayer)
     EXPECT_FALSE(added->preferences.customCursor); // the current player's choice
 }
 
+// Names that differ only in case are two profiles with two files, though reads and writes
+// elsewhere match names whatever their case.
+TEST_F(GameManagerTest, NamesDifferingInCaseKeepTheirOwnFiles)
+{
+    {
+        auto manager = Restart();
+        ASSERT_TRUE(manager->AddPlayer("Bob"));
+        manager->GetPlayer("Bob")->gameState.SetState("level", "big");
+        ASSERT_TRUE(manager->SavePlayers());
+        ASSERT_TRUE(manager->AddPlayer("bob"));
+        manager->GetPlayers().back()->gameState.SetState("level", "small");
+        ASSERT_TRUE(manager->SavePlayers());
+    }
+    auto manager = Restart();
+    ASSERT_EQ(Names(*manager), (std::vector<std::string>{"Bob", "bob"}));
+    EXPECT_EQ(manager->GetPlayers()[0]->gameState.GetState("level").Get(0), "big");
+    EXPECT_EQ(manager->GetPlayers()[1]->gameState.GetState("level").Get(0), "small");
+}
+
 TEST_F(GameManagerTest, SelectingAPlayerAppliesItsPreferencesInOrder)
 {
     auto manager = Restart();
