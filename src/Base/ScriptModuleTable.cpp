@@ -6,6 +6,7 @@
 #include "Quarnel/Saving/GameStateScript.h"
 #include "Quarnel/Saving/PlayerScript.h"
 #include "Quarnel/Scene/SceneScriptModules.h"
+#include "src/Base/Credits/CreditsTextScript.h"
 #include "src/Base/GameScriptApi.h"
 
 // Each module joins at its place in the order when it is built; see ScriptModules.cpp. Within
@@ -22,6 +23,7 @@ const std::vector<SScriptModule>& GetGameScriptModules()
         table.push_back(EntityScriptModule());
         table.push_back(SpriteExEntityScriptModule());
         table.push_back(MouseHolderScriptModule());
+        table.push_back(CreditsTextScriptModule());
         table.push_back(AnimExEntityScriptModule());
         table.push_back({{"SPlayer"}, {}, &RegisterPlayerScriptApi});
         table.push_back({{"CGameState", "CGameStateRecord"}, {}, &RegisterGameStateScriptApi});
