@@ -5,6 +5,7 @@
 #include "Quarnel/Core/ScriptUtilityFunctionsScript.h"
 #include "Quarnel/Core/ValueClassesScript.h"
 #include "Quarnel/Scene/ParticleSystemScriptClasses.h"
+#include "src/Base/GameManager/GameManagerScript.h"
 
 #include <luabind/luabind.hpp>
 
@@ -12,40 +13,24 @@ bool RegisterGameScriptApi()
 {
     lua_State* L = ScriptHost::Instance().GetLuaState();
     luabind::module(L)[ValueClassesScriptApi(), ScriptUtilityScriptFunctions(), AudioScriptFunctions(),
-                       ParticleSystemScriptClasses()];
+                       ParticleSystemScriptClasses(), GameManagerScriptApi()];
     return true;
 }
 
 const SScriptModule& GameScriptApiModule()
 {
-    static const SScriptModule module = {{"PlaySound",
-                                          "PlayMusic",
-                                          "StopMusic",
-                                          "LoadSound",
-                                          "LoadMusic",
-                                          "SetMusicFadeRate",
-                                          "GetCurrentMusicTrackName",
-                                          "GetCurrentMusicTrackDuration",
-                                          "Vector",
-                                          "Rect",
-                                          "Engine",
-                                          "GetEngine",
-                                          "vector_string",
-                                          "ToolInfo",
-                                          "vector_tool_info",
-                                          "IsDebugMode",
-                                          "IsBuildForCustomerMode",
-                                          "ExplodeString",
-                                          "fix_angle",
-                                          "Input_GetKeyState",
-                                          "GetAnimation",
-                                          "ParseToolsDirectory",
-                                          "ExtractFileExtention",
-                                          "ExtractFileName",
-                                          "ExtractFilePath",
-                                          "IsFileExists",
-                                          "ParseDirectory",
-                                          "hgeParticleSystem",
+    static const SScriptModule module = {{"PlaySound", "PlayMusic", "StopMusic", "LoadSound", "LoadMusic",
+                                          "SetMusicFadeRate", "GetCurrentMusicTrackName",
+                                          "GetCurrentMusicTrackDuration", "Vector", "Rect", "Engine", "GetEngine",
+                                          "vector_string", "ToolInfo", "vector_tool_info", "IsDebugMode",
+                                          "IsBuildForCustomerMode", "ExplodeString", "fix_angle", "Input_GetKeyState",
+                                          "GetAnimation", "ParseToolsDirectory", "ExtractFileExtention",
+                                          "ExtractFileName", "ExtractFilePath", "IsFileExists", "ParseDirectory",
+                                          "CGameManager", "vector_players", "GetGameManager", "TimerDoString",
+                                          "GTimerDoString", "GTimerPause", "GTimerContinue", "GTimerPaused",
+                                          "GTimerClear", "Log", "LogInt", "LogFloat", "GetString", "GetRandomFloat",
+                                          "GetMousePos", "PrintEntityList", "PreCacheTexture", "PreCacheDirectory",
+                                          "PreCacheFont", "SetFontSettings", "hgeParticleSystem",
                                           "hgeParticleSystemInfo"},
                                          {},
                                          &RegisterGameScriptApi};

@@ -1,8 +1,9 @@
 #pragma once
 // The game's global script API: the free functions scripts call without an object, in one
-// module of the global namespace, registered after the audio entities. So far it holds
-// the sound and music functions (see AudioScriptFunctions.h); the other functions and the
-// value classes join it here.
+// module of the global namespace, registered after the audio entities: the value classes,
+// the script utility functions, the sound and music functions (see AudioScriptFunctions.h)
+// and the game manager's part (see GameManagerScript.h), whose function "Timer" replaces
+// the core's timer class as the global "Timer".
 
 #include "Quarnel/Core/Script/ScriptModules.h"
 
