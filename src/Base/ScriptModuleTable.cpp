@@ -3,6 +3,7 @@
 #include "Quarnel/Audio/AudioScriptModules.h"
 #include "Quarnel/Render/AnimationScript.h"
 #include "Quarnel/Render/RenderClipperScript.h"
+#include "Quarnel/Render/ResourcePreloadManagerScript.h"
 #include "Quarnel/Saving/GameStateScript.h"
 #include "Quarnel/Saving/PlayerScript.h"
 #include "Quarnel/Scene/SceneScriptModules.h"
@@ -29,6 +30,7 @@ const std::vector<SScriptModule>& GetGameScriptModules()
         table.push_back(MusicEntityScriptModule());
         table.push_back(AmbientSoundEntityScriptModule());
         table.push_back(GameScriptApiModule());
+        table.push_back({{"CResourcePreloadManager"}, {}, &RegisterResourcePreloadManagerScriptClass});
         return table;
     }();
     return modules;
