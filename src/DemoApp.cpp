@@ -7,6 +7,7 @@
 #include "Quarnel/Core/Script/HostCheck.h"
 #include "Quarnel/Core/Script/ScriptHost.h"
 #include "Quarnel/Core/Script/ScriptModules.h"
+#include "Quarnel/GUI/Console.h"
 #include "Quarnel/Saving/StringTable.h"
 #include "src/Base/ScriptModuleTable.h"
 
@@ -15,6 +16,7 @@ namespace {
 const char kSaveFolderPath[] = "Tandril Game Studios\\Dunmirth - Hollowmere\\SE";
 const char kDemoSceneScript[] = "data\\Scripts\\DemoScene.lua";
 const char kDemoAudioScript[] = "data\\Scripts\\DemoAudio.lua";
+const char kDemoConsoleScript[] = "data\\Scripts\\DemoConsole.lua";
 const char kDemoTexture[] = "data\\Textures\\DemoSprite.png";
 const char kDemoAnimation[] = "DemoOrbPulse";
 const char kStringsFile[] = "data\\Text\\Strings.txt";
@@ -93,6 +95,9 @@ int CDemoApp::Run()
     RunHostCheckScript(); // a failing script is logged; the game goes on
     ScriptHost::Instance().DoFile(kDemoSceneScript);
     ScriptHost::Instance().DoFile(kDemoAudioScript); // music and a click through the script API
+    // The console's commands exist before it calls "RegisterConsoleCommands".
+    ScriptHost::Instance().DoFile(kDemoConsoleScript);
+    AddChild(Quarnel::CConsole::Instance()); // drawn over the scene and fed keys while shown
     m_font.reset(new hgeFont("data\\Fonts\\DemoFont.fnt"));
     Quarnel::CApplication::Run();
     return 0;
@@ -104,6 +109,13 @@ void CDemoApp::RunLoopFrame(Quarnel::CRunLoop* loop, float elapsed)
     Quarnel::CApplication::RunLoopFrame(loop, elapsed);
     if (m_frameLimit > 0 && m_frames >= m_frameLimit)
         loop->RequestStop();
+}
+
+bool CDemoApp::Update(float elapsed)
+{
+    if (m_hge && m_hge->Input_KeyDown(Quarnel::CConsole::kToggleKey) && Quarnel::CConsole::Exists())
+        Quarnel::CConsole::Instance()->Toggle();
+    return Quarnel::CApplication::Update(elapsed);
 }
 
 bool CDemoApp::Render()

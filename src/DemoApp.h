@@ -3,7 +3,7 @@
 // selects the save folder, initialises the application shell, runs the start-up scripts
 // (the host check, then the demo scene of sprite and animation entities from the data
 // folder) and the run loop until the window closes, drawing a line of text over the
-// entities, then shuts down, so every step shows in "Log.html" and "app.log". Main thread
+// entities and the developer console over them (key 192), then shuts down, so every step shows in "Log.html" and "app.log". Main thread
 // only.
 
 #include "Quarnel/Core/Application.h"
@@ -31,6 +31,8 @@ public:
     void RunLoopFrame(Quarnel::CRunLoop* loop, float elapsed) override;
     // Closing the window stops the loop, which then ends the kit's loop itself.
     bool Exit() override;
+    // Key 192 toggles the developer console.
+    bool Update(float elapsed) override;
     // The entities, then the demo's line of text over them.
     bool Render() override;
 

@@ -1,6 +1,7 @@
 #include "src/Base/ScriptModuleTable.h"
 
 #include "Quarnel/Audio/AudioScriptModules.h"
+#include "Quarnel/GUI/ConsoleScript.h"
 #include "Quarnel/Render/AnimationScript.h"
 #include "Quarnel/Render/RenderClipperScript.h"
 #include "Quarnel/Render/ResourcePreloadManagerScript.h"
@@ -24,6 +25,7 @@ const std::vector<SScriptModule>& GetGameScriptModules()
         table.push_back(SpriteExEntityScriptModule());
         table.push_back(MouseHolderScriptModule());
         table.push_back(AnimExEntityScriptModule());
+        table.push_back({{"Console"}, {}, &RegisterConsoleScriptClass});
         table.push_back({{"SPlayer"}, {}, &RegisterPlayerScriptApi});
         table.push_back({{"CGameState", "CGameStateRecord"}, {}, &RegisterGameStateScriptApi});
         table.push_back(SoundEntityScriptModule());
