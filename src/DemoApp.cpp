@@ -2,6 +2,7 @@
 
 #include "Kit/hgeAnimation.h"
 #include "Kit/hgeFont.h"
+#include "Platform/RegistryStore.h"
 #include "Quarnel/Audio/AudioEngineManagers.h"
 #include "Quarnel/Core/SaveFolder.h"
 #include "Quarnel/Core/Script/HostCheck.h"
@@ -14,6 +15,8 @@
 namespace {
 
 const char kSaveFolderPath[] = "Tandril Game Studios\\Dunmirth - Hollowmere\\SE";
+const char kMaker[] = "Tandril Game Studios";
+const char kProduct[] = "Dunmirth - Hollowmere";
 const char kDemoSceneScript[] = "data\\Scripts\\DemoScene.lua";
 const char kDemoAudioScript[] = "data\\Scripts\\DemoAudio.lua";
 const char kDemoConsoleScript[] = "data\\Scripts\\DemoConsole.lua";
@@ -30,6 +33,7 @@ CDemoApp::CDemoApp() : m_resources(new CDemoResources(*this))
     SetFrameRate(60);
     SetResourceScript(kResourceScript);
     SetSaveFolder(SelectSaveFolder(kSaveFolderPath, "."));
+    Platform::RegistryStore::SetProduct(kMaker, kProduct);
     InstallScriptModules(GetGameScriptModules());
     InstallManagers(std::make_unique<Quarnel::CAudioEngineManagers>());
     StringTable::Instance().Load(kStringsFile);

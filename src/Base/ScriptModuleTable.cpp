@@ -1,6 +1,7 @@
 #include "src/Base/ScriptModuleTable.h"
 
 #include "Quarnel/Audio/AudioScriptModules.h"
+#include "Quarnel/Core/DesktopExtrasScript.h"
 #include "Quarnel/GUI/ConsoleScript.h"
 #include "Quarnel/Render/AnimationScript.h"
 #include "Quarnel/Render/RenderClipperScript.h"
@@ -33,6 +34,9 @@ const std::vector<SScriptModule>& GetGameScriptModules()
         table.push_back(AmbientSoundEntityScriptModule());
         table.push_back(GameScriptApiModule());
         table.push_back({{"CResourcePreloadManager"}, {}, &RegisterResourcePreloadManagerScriptClass});
+        table.push_back({{"SetSystemWallpaper", "SetSystemScreenSaver", "SaveResourceIntoMyDocumetsFolder"},
+                         {},
+                         &RegisterDesktopExtrasScriptFunctions});
         return table;
     }();
     return modules;
