@@ -62,18 +62,12 @@ void WalkFolder(const std::string& folder, const SSizeLimits& limits, std::vecto
 
 } // namespace
 
-bool CResourcePreloadManager::PreloadGroup::LoadNext(const SServices& services)
+CResourcePreloadManager::PreloadFile* CResourcePreloadManager::PreloadGroup::NextToLoad()
 {
-    for (PreloadFile& file : files) {
-        if (file.loaded)
-            continue;
-        // A file that fails is cached as texture 0 by the resource manager and counts as loaded.
-        if (services.load)
-            services.load(file.path);
-        file.loaded = true;
-        return true;
-    }
-    return false;
+    for (PreloadFile& file : files)
+        if (!file.loaded)
+            return &file;
+    return nullptr;
 }
 
 void CResourcePreloadManager::PreloadGroup::Unload(const SServices& services)
@@ -156,12 +150,34 @@ void CResourcePreloadManager::WorkerLoop()
             break;
         m_wakeRequested = false;
         m_pending = false;
+        std::string groupName, path;
         for (PreloadGroup& group : m_groups)
-            if (group.LoadNext(m_services)) {
-                m_pending = true;
-                m_delay = kDelayAfterLoad;
+            if (PreloadFile* file = group.NextToLoad()) {
+                groupName = group.name;
+                path = file->path;
                 break;
             }
+        if (groupName.empty() && path.empty())
+            continue; // nothing left: sleep until the next request
+        // The file loads without the lock: the main thread's frame must never wait for a
+        // decode on a lowest-priority thread, which a busy machine may not run at all.
+        lock.unlock();
+        if (m_services.load)
+            m_services.load(path); // a file that fails is cached as texture 0 and counts as loaded
+        lock.lock();
+        PreloadFile* loaded = nullptr;
+        for (PreloadGroup& group : m_groups)
+            if (group.name == groupName)
+                for (PreloadFile& file : group.files)
+                    if (!loaded && !file.loaded && file.path == path)
+                        loaded = &file;
+        if (loaded)
+            loaded->loaded = true;
+        else if (m_services.release)
+            m_services.release(path); // purged while it loaded: nobody holds its reference
+        m_pending = true;
+        m_delay = kDelayAfterLoad;
+        m_wakeRequested = false;
     }
     m_workerWaiting = false;
     m_idle.notify_all();

@@ -7,8 +7,9 @@
 //
 // The worker thread exists only on machines with more than one processor and runs at the
 // lowest priority; on one processor groups are kept and purged but nothing is loaded. A
-// load runs under the manager's lock (so Update waits while a file decodes) and only
-// decodes into the kit texture's CPU copy: the GL upload is the main thread's.
+// load runs outside the manager's lock, so the main thread never waits for a decode (a
+// group purged meanwhile gives the new texture back at once), and only decodes into the
+// kit texture's CPU copy: the GL upload is the main thread's.
 //
 // Instance() is created on the main thread during the application's initialisation and
 // lives until the process ends; Shutdown (the application's destructor) stops and joins
@@ -54,8 +55,8 @@ public:
         std::vector<PreloadFile> files;
         int32_t age = 0;
 
-        // Loads the first file not yet loaded; false when none is left.
-        bool LoadNext(const SServices& services);
+        // The first file not yet loaded; null when none is left.
+        PreloadFile* NextToLoad();
         // Gives back the lasting reference of every loaded file.
         void Unload(const SServices& services);
     };

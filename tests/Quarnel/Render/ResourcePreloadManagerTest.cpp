@@ -364,17 +364,58 @@ TEST_F(PreloadTest, ThreadShutdownDuringALoadWaitsForItAndEnds)
     manager->PreloadTextures("g", {"a.png", "b.png"});
     manager->RequestPreload();
     loader.SetLoadGate(false);
-    // Update waits for the lock while the worker loads, so the frame runs beside the test.
-    std::future<void> frame = std::async(std::launch::async, [&] { manager->Update(4.0f); });
+    manager->Update(4.0f);
     loader.WaitInLoad();
     std::future<void> done = std::async(std::launch::async, [&] { manager->Shutdown(); });
-    EXPECT_EQ(done.wait_for(50ms), std::future_status::timeout) << "the load holds the lock";
+    EXPECT_EQ(done.wait_for(50ms), std::future_status::timeout) << "the join waits for the load";
     loader.SetLoadGate(true);
     if (done.wait_for(10s) != std::future_status::ready) {
         ADD_FAILURE() << "the worker was not joined after its load";
         std::abort();
     }
-    frame.get();
+    EXPECT_EQ(loader.Loads(), std::vector<std::string>{"a.png"});
+}
+
+// The worker runs at the lowest priority: a frame that waited for its decode could wait
+// as long as a busy machine keeps it from running.
+TEST_F(PreloadTest, ThreadFrameNeverWaitsForALoad)
+{
+    auto manager = Make();
+    manager->SetFPSBufferSize(0);
+    manager->PreloadTextures("g", {"a.png"});
+    manager->RequestPreload();
+    loader.SetLoadGate(false);
+    manager->Update(4.0f);
+    loader.WaitInLoad();
+    std::future<void> frames = std::async(std::launch::async, [&] {
+        for (int i = 0; i < 3; ++i)
+            manager->Update(0.1f);
+        manager->PreloadTextures("h", {"b.png"});
+        manager->GetGroups();
+    });
+    const bool framesRan = frames.wait_for(10s) == std::future_status::ready;
+    loader.SetLoadGate(true);
+    EXPECT_TRUE(framesRan) << "the main thread waited for the worker's load";
+    frames.get();
+}
+
+TEST_F(PreloadTest, ThreadGroupPurgedDuringItsLoadGivesItsTextureBack)
+{
+    auto manager = Make();
+    manager->SetFPSBufferSize(0);
+    manager->SetDistanceToPurge(1);
+    manager->PreloadTextures("g", {"a.png", "b.png"});
+    manager->RequestPreload();
+    loader.SetLoadGate(false);
+    manager->Update(4.0f);
+    loader.WaitInLoad();
+    manager->OnScreenChanged();
+    manager->OnScreenChanged();
+    EXPECT_TRUE(manager->GetGroups().empty());
+    EXPECT_TRUE(loader.Releases().empty()) << "nothing was loaded yet";
+    loader.SetLoadGate(true);
+    manager->WaitUntilWorkerIdle();
+    EXPECT_EQ(loader.Releases(), std::vector<std::string>{"a.png"});
     EXPECT_EQ(loader.Loads(), std::vector<std::string>{"a.png"});
 }
 
