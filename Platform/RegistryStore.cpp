@@ -1,12 +1,11 @@
 #include "Platform/RegistryStore.h"
 
+#include "Platform/FileReplace.h"
 #include "Platform/XdgFolders.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 #include <vector>
 
 namespace Platform {
@@ -188,21 +187,7 @@ bool RegistryStore::Update(const std::string& key, const std::string* name, cons
     const size_t slash = m_path.rfind('/');
     if (slash != std::string::npos && !CreateFolderPath(m_path.substr(0, slash)))
         return false;
-    const std::string temp = m_path + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << text;
-        out.flush();
-        if (!out) {
-            std::remove(temp.c_str());
-            return false;
-        }
-    }
-    if (std::rename(temp.c_str(), m_path.c_str()) != 0) {
-        std::remove(temp.c_str());
-        return false;
-    }
-    return true;
+    return WriteFileReplacing(m_path, text);
 }
 
 } // namespace Platform

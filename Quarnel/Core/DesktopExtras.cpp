@@ -2,6 +2,7 @@
 
 #include "Kit/HelperKit.h"
 #include "Platform/DesktopIntegration.h"
+#include "Platform/FileReplace.h"
 #include "Platform/PathResolver.h"
 #include "Platform/XdgFolders.h"
 #include "Quarnel/Core/Engine.h"
@@ -9,7 +10,6 @@
 #include "Quarnel/Core/Script/HtmlText.h"
 #include "Quarnel/Core/ScriptUtilityFunctions.h"
 
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <unistd.h>
@@ -70,26 +70,6 @@ bool ReadWholeFile(const std::string& path, std::string* bytes)
     return !in.bad();
 }
 
-// Temporary file beside the target, then a rename over it.
-bool WriteReplacing(const std::string& path, const std::string& bytes)
-{
-    const std::string temp = path + ".part";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << bytes;
-        out.flush();
-        if (!out) {
-            std::remove(temp.c_str());
-            return false;
-        }
-    }
-    if (std::rename(temp.c_str(), path.c_str()) != 0) {
-        std::remove(temp.c_str());
-        return false;
-    }
-    return true;
-}
-
 void ShowWallpaper(const std::string& absolutePath)
 {
     std::string error;
@@ -112,7 +92,7 @@ void SetWallpaperFromGameFile(const std::string& name)
     std::string fileName = ToSlashPath(name);
     fileName = fileName.substr(fileName.rfind('/') + 1);
     const std::string copy = folder + fileName;
-    if (folder.empty() || !WriteReplacing(copy, bytes))
+    if (folder.empty() || !Platform::WriteFileReplacing(copy, bytes))
         return;
     ShowWallpaper(copy);
 }
@@ -157,7 +137,7 @@ bool SaveTextureAsBmp(HGE* kit, HTEXTURE texture, const std::string& path)
         bmp.append(rowBytes - static_cast<uint32_t>(width) * 3, '\0');
     }
     kit->Texture_Unlock(texture);
-    return WriteReplacing(path, bmp);
+    return Platform::WriteFileReplacing(path, bmp);
 }
 
 } // namespace
@@ -243,7 +223,7 @@ void SaveResourceIntoMyDocumetsFolder(const std::string& source, const std::stri
     std::string bytes;
     if (documents.empty() || !ReadWholeFile(source, &bytes) || !Platform::CreateFolderPath(documents))
         return; // failures are not reported
-    WriteReplacing(documents + "/" + target, bytes);
+    Platform::WriteFileReplacing(documents + "/" + target, bytes);
 }
 
 } // namespace Quarnel

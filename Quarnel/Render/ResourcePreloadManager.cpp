@@ -293,46 +293,45 @@ std::vector<std::string> CResourcePreloadManager::ParseFolder(const std::string&
     return files;
 }
 
-void CResourcePreloadManager::SetMaxSizeJPG(unsigned bytes)
+template <typename T> void CResourcePreloadManager::SetLocked(T& field, T value)
 {
     std::lock_guard<std::mutex> lock(m_lock);
-    m_maxSizeJPG = bytes;
+    field = value;
+}
+
+void CResourcePreloadManager::SetMaxSizeJPG(unsigned bytes)
+{
+    SetLocked(m_maxSizeJPG, bytes);
 }
 
 void CResourcePreloadManager::SetMaxSizePNG(unsigned bytes)
 {
-    std::lock_guard<std::mutex> lock(m_lock);
-    m_maxSizePNG = bytes;
+    SetLocked(m_maxSizePNG, bytes);
 }
 
 void CResourcePreloadManager::SetMaxSizeDDS(unsigned bytes)
 {
-    std::lock_guard<std::mutex> lock(m_lock);
-    m_maxSizeDDS = bytes;
+    SetLocked(m_maxSizeDDS, bytes);
 }
 
 void CResourcePreloadManager::SetThreadResourceLoadDelay(float seconds)
 {
-    std::lock_guard<std::mutex> lock(m_lock);
-    m_delay = seconds;
+    SetLocked(m_delay, seconds);
 }
 
 void CResourcePreloadManager::SetFPSThrashold(unsigned fps)
 {
-    std::lock_guard<std::mutex> lock(m_lock);
-    m_fpsThreshold = fps;
+    SetLocked(m_fpsThreshold, fps);
 }
 
 void CResourcePreloadManager::SetDistanceToPurge(unsigned distance)
 {
-    std::lock_guard<std::mutex> lock(m_lock);
-    m_purgeDistance = distance == 0 ? 1 : distance;
+    SetLocked(m_purgeDistance, distance == 0 ? 1 : distance);
 }
 
 void CResourcePreloadManager::SetFPSBufferSize(unsigned size)
 {
-    std::lock_guard<std::mutex> lock(m_lock);
-    m_fpsBufferSize = size;
+    SetLocked(m_fpsBufferSize, size);
 }
 
 std::vector<CResourcePreloadManager::PreloadGroup> CResourcePreloadManager::GetGroups()

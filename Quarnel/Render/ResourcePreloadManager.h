@@ -109,6 +109,8 @@ public:
 private:
     void WorkerLoop();
     bool IsFrameRateHighLocked();
+    // A setting the worker reads, changed under the lock.
+    template <typename T> void SetLocked(T& field, T value);
 
     SServices m_services;
     std::vector<PreloadGroup> m_groups;

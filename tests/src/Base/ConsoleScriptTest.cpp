@@ -5,6 +5,7 @@
 #include "Quarnel/Core/Pointer.h"
 #include "Quarnel/Core/Script/ScriptHost.h"
 #include "Support/TempDir.h"
+#include "src/Base/ScriptChunk.h"
 #include "src/Base/ScriptModuleTable.h"
 
 #include <gtest/gtest.h>
@@ -16,16 +17,6 @@ namespace {
 
 using Quarnel::CConsole;
 
-std::string RunLua(const std::string& chunk, const std::string& name)
-{
-    lua_State* L = ScriptHost::Instance().GetLuaState();
-    if (luaL_loadbuffer(L, chunk.data(), chunk.size(), name.c_str()) != LUA_OK || lua_pcall(L, 0, 0, 0) != LUA_OK) {
-        std::string error = lua_tostring(L, -1) ? lua_tostring(L, -1) : "?";
-        lua_pop(L, 1);
-        return error;
-    }
-    return "";
-}
 
 TEST(ConsoleScriptTest, MethodsAndTheScriptFunctionsItCalls)
 {
@@ -37,7 +28,7 @@ TEST(ConsoleScriptTest, MethodsAndTheScriptFunctionsItCalls)
     luabind::object consoleClass = luabind::globals(L)["Console"];
     ScriptHost::Instance().SetGlobal("Console", console.Get());
     const std::string commands = dir.Write("cmds.txt", "; skipped\nhello\n");
-    ASSERT_EQ(RunLua("function ProcessConsoleCommand(c, line)\n"
+    ASSERT_EQ(RunScriptChunk("function ProcessConsoleCommand(c, line)\n"
                      "  assert(c == Console)\n"
                      "  return 'got ' .. line\n"
                      "end\n"

@@ -5,6 +5,7 @@
 #include "Platform/DesktopIntegration.h"
 #include "Quarnel/Core/Script/ScriptHost.h"
 #include "Support/TempDir.h"
+#include "src/Base/ScriptChunk.h"
 #include "src/Base/ScriptModuleTable.h"
 
 #include <gtest/gtest.h>
@@ -61,12 +62,7 @@ TEST(DesktopExtrasScriptTest, EachFormIsReachedByItsArgumentCount)
         },
         1);
     lua_setglobal(L, "queries");
-    std::string error;
-    if (luaL_loadstring(L, chunk) != LUA_OK || lua_pcall(L, 0, 0, 0) != LUA_OK) {
-        error = lua_tostring(L, -1) ? lua_tostring(L, -1) : "?";
-        lua_pop(L, 1);
-    }
-    EXPECT_EQ(error, "");
+    EXPECT_EQ(RunScriptChunk(chunk), "");
     EXPECT_EQ(TempDir::Read(dir / "Docs/Poster.jpg"), "poster");
     Platform::SetDesktopIntegration(nullptr);
     ASSERT_EQ(chdir(cwd), 0);

@@ -4,6 +4,7 @@
 
 #include "Quarnel/Core/Script/ScriptHost.h"
 #include "Support/TempDir.h"
+#include "src/Base/ScriptChunk.h"
 #include "src/Base/ScriptModuleTable.h"
 
 #include <gtest/gtest.h>
@@ -11,17 +12,6 @@
 #include <string>
 
 namespace {
-
-std::string RunLua(const std::string& chunk)
-{
-    lua_State* L = ScriptHost::Instance().GetLuaState();
-    if (luaL_loadstring(L, chunk.c_str()) != LUA_OK || lua_pcall(L, 0, 0, 0) != LUA_OK) {
-        std::string error = lua_tostring(L, -1) ? lua_tostring(L, -1) : "?";
-        lua_pop(L, 1);
-        return error;
-    }
-    return "";
-}
 
 // The process's instance may start its worker.
 TEST(ResourcePreloadManagerScriptTest, ThreadGlobalRegistersGroupsAndListsFolders)
@@ -31,7 +21,7 @@ TEST(ResourcePreloadManagerScriptTest, ThreadGlobalRegistersGroupsAndListsFolder
     dir.Write("Level/Back.PNG", "x");
     dir.Write("Level/big.jpg", std::string(40, 'x'));
     Quarnel::CResourcePreloadManager* manager = Quarnel::CResourcePreloadManager::Instance();
-    ASSERT_EQ(RunLua("local m = GResourcePreloadManager\n"
+    ASSERT_EQ(RunScriptChunk("local m = GResourcePreloadManager\n"
                   "m:SetMaxSizeJPG(40) m:SetMaxSizePNG(500000) m:SetMaxSizeDDS(1)\n"
                   "m:SetFPSThrashold(30) m:SetDistanceToPurge(0) m:SetFPSBufferSize(0)\n"
                   "m:SetThreadResourceLoadDelay(2.5)\n"
