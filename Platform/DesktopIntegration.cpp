@@ -140,7 +140,8 @@ bool DesktopIntegration::SetWallpaper(const std::string& imagePath, std::string*
         return false;
     }
     dbus_connection_set_exit_on_disconnect(bus, false);
-    DBusMessage* call = dbus_message_new_method_call(kPortalService, kPortalPath, kWallpaperInterface, "SetWallpaperURI");
+    DBusMessage* call =
+        dbus_message_new_method_call(kPortalService, kPortalPath, kWallpaperInterface, "SetWallpaperURI");
     bool ok = false;
     if (call) {
         const std::string uri = FileUri(imagePath);

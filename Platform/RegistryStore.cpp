@@ -94,7 +94,6 @@ SSection* FindSection(std::vector<SSection>& sections, const std::string& key)
     return nullptr;
 }
 
-
 } // namespace
 
 RegistryStore& RegistryStore::Instance()

@@ -3,8 +3,8 @@
 // selects the save folder, initialises the application shell, runs the start-up scripts
 // (the host check, then the demo scene of sprite and animation entities from the data
 // folder) and the run loop until the window closes, drawing a line of text over the
-// entities and the developer console over them (key 192), then shuts down, so every step shows in "Log.html" and "app.log". Main thread
-// only.
+// entities and the developer console over them (key 192), then shuts down, so every
+// step shows in "Log.html" and "app.log". Main thread only.
 
 #include "Quarnel/Core/Application.h"
 #include "Kit/hgeAnimation.h"

@@ -144,7 +144,8 @@ bool SaveTextureAsBmp(HGE* kit, HTEXTURE texture, const std::string& path)
 
 bool IsPlainFileName(const std::string& name)
 {
-    return !name.empty() && name != "." && name != ".." && name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
+    return !name.empty() && name != "." && name != ".." &&
+           name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
 }
 
 bool IsConfinedRelativePath(const std::string& path)

@@ -24,8 +24,8 @@ bool IsConfinedRelativePath(const std::string& path);
 // "-800x600.bmp", "-1280x960.bmp" for 4:3, "-1280x800.bmp" for other ratios).
 void SetSystemWallpaper(const std::string& baseName);
 // One of four names by the same choice.
-void SetSystemWallpaper(const std::string& for1024x768, const std::string& forSmaller,
-                        const std::string& forLarger, const std::string& forOtherRatios);
+void SetSystemWallpaper(const std::string& for1024x768, const std::string& forSmaller, const std::string& forLarger,
+                        const std::string& forOtherRatios);
 // The image for the screen's ratio, loaded by the kit and saved as a BMP of its name in the
 // save folder, then set; false when neither image exists or the BMP could not be made.
 bool SetSystemWallpaper(const std::string& image4x3, const std::string& imageOtherRatios);

@@ -15,8 +15,8 @@ TEST(ThreadPriorityTest, BackgroundModeFromKernelsWithTheIdleClass)
     };
     using Platform::EBackgroundPriority;
     const SCase cases[] = {
-        {true, 6, 1, EBackgroundPriority::kBackgroundMode},  {true, 3, 0, EBackgroundPriority::kBackgroundMode},
-        {true, 2, 6, EBackgroundPriority::kIdlePriority},    {true, 2, 4, EBackgroundPriority::kIdlePriority},
+        {true, 6, 1, EBackgroundPriority::kBackgroundMode}, {true, 3, 0, EBackgroundPriority::kBackgroundMode},
+        {true, 2, 6, EBackgroundPriority::kIdlePriority},   {true, 2, 4, EBackgroundPriority::kIdlePriority},
         {false, 0, 0, EBackgroundPriority::kIdlePriority},
     };
     for (const SCase& c : cases)

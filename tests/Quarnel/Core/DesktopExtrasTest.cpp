@@ -89,10 +89,8 @@ TEST_F(DesktopExtrasTest, WallpaperByScreenSizeIsCopiedIntoTheSaveFolderAndSet)
         const char* fourNamesFile;
     };
     const SCase cases[] = {
-        {1024, 768, "Wall-1024x768.bmp", "w1024.bmp"},
-        {800, 600, "Wall-800x600.bmp", "wsmall.bmp"},
-        {1600, 1200, "Wall-1280x960.bmp", "wlarge.bmp"},
-        {1280, 1024, "Wall-1280x800.bmp", "wother.bmp"},
+        {1024, 768, "Wall-1024x768.bmp", "w1024.bmp"},   {800, 600, "Wall-800x600.bmp", "wsmall.bmp"},
+        {1600, 1200, "Wall-1280x960.bmp", "wlarge.bmp"}, {1280, 1024, "Wall-1280x800.bmp", "wother.bmp"},
         {1920, 1080, "Wall-1280x800.bmp", "wother.bmp"},
     };
     for (const char* name : {"Wall-1024x768.bmp", "Wall-800x600.bmp", "Wall-1280x960.bmp", "Wall-1280x800.bmp",

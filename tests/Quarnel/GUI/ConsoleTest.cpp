@@ -140,7 +140,10 @@ protected:
         RenderTest::TearDown();
     }
 
-    Quarnel::CPointer<TestConsole> Make() { return Quarnel::CPointer<TestConsole>(new TestConsole(&kit, resources.get(), HistoryPath())); }
+    Quarnel::CPointer<TestConsole> Make()
+    {
+        return Quarnel::CPointer<TestConsole>(new TestConsole(&kit, resources.get(), HistoryPath()));
+    }
     std::string HistoryPath() const { return dir / "save/ConsoleHistory.txt"; }
     void Frame() { console->Update(0.016f); }
     void Enter(const std::string& line)

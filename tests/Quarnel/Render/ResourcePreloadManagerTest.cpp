@@ -280,10 +280,10 @@ TEST_F(PreloadTest, ParseFolderTakesImagesBelowTheirLimitsDepthFirst)
         bool taken;
     };
     const SFile files[] = {
-        {"A/small.PNG", 9, true},       {"A/edge.png", 10, false},   {"A/Sub/deep.jpeg", 19, true},
-        {"B.jpg", 19, true},            {"b2.jpg", 20, false},       {"c.alpha.jpg", 5, true},
-        {"d.dds", 29, true},            {"e.dds", 30, false},        {"f.bmp", 1, false},
-        {"g.tga", 1, false},            {"noext", 1, false},         {"z/deeper/last.png", 1, true},
+        {"A/small.PNG", 9, true}, {"A/edge.png", 10, false}, {"A/Sub/deep.jpeg", 19, true},
+        {"B.jpg", 19, true},      {"b2.jpg", 20, false},     {"c.alpha.jpg", 5, true},
+        {"d.dds", 29, true},      {"e.dds", 30, false},      {"f.bmp", 1, false},
+        {"g.tga", 1, false},      {"noext", 1, false},       {"z/deeper/last.png", 1, true},
     };
     for (const SFile& file : files)
         dir.Write(file.name, std::string(file.size, 'x'));
@@ -294,8 +294,8 @@ TEST_F(PreloadTest, ParseFolderTakesImagesBelowTheirLimitsDepthFirst)
     for (char& c : lowerRoot)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     // Listing order is case-insensitive; subfolders are walked where they are met.
-    for (const char* name : {"A/edge.png", "A/small.PNG", "A/Sub/deep.jpeg", "B.jpg", "b2.jpg", "c.alpha.jpg",
-                             "d.dds", "e.dds", "f.bmp", "g.tga", "noext", "z/deeper/last.png"})
+    for (const char* name : {"A/edge.png", "A/small.PNG", "A/Sub/deep.jpeg", "B.jpg", "b2.jpg", "c.alpha.jpg", "d.dds",
+                             "e.dds", "f.bmp", "g.tga", "noext", "z/deeper/last.png"})
         for (const SFile& file : files)
             if (std::string(file.name) == name && file.taken) {
                 std::string lower = name;
@@ -318,8 +318,8 @@ TEST_F(PreloadTest, ThreadShutdownInEveryPhase)
         AllLoaded,
         ShutdownTwice,
     };
-    for (EPhase phase : {EPhase::Idle, EPhase::InStartDelay, EPhase::WaitingForFrameRate, EPhase::AllLoaded,
-                         EPhase::ShutdownTwice}) {
+    for (EPhase phase :
+         {EPhase::Idle, EPhase::InStartDelay, EPhase::WaitingForFrameRate, EPhase::AllLoaded, EPhase::ShutdownTwice}) {
         const size_t loadsBefore = loader.Loads().size();
         auto manager = Make();
         manager->SetFPSBufferSize(phase == EPhase::WaitingForFrameRate ? 5 : 0);

@@ -17,7 +17,6 @@ namespace {
 
 using Quarnel::CConsole;
 
-
 TEST(ConsoleScriptTest, MethodsAndTheScriptFunctionsItCalls)
 {
     InstallScriptModules(GetGameScriptModules());
@@ -29,20 +28,24 @@ TEST(ConsoleScriptTest, MethodsAndTheScriptFunctionsItCalls)
     ScriptHost::Instance().SetGlobal("Console", console.Get());
     const std::string commands = dir.Write("cmds.txt", "; skipped\nhello\n");
     ASSERT_EQ(RunScriptChunk("function ProcessConsoleCommand(c, line)\n"
-                     "  assert(c == Console)\n"
-                     "  return 'got ' .. line\n"
-                     "end\n"
-                     "function GetAutocompletion(c, typed, input) return input .. '!' end\n"
-                     "Console:Log('logged')\n"
-                     "Console:RegisterCommand('help')\n"
-                     "Console:SetHeight(50)\n"
-                     "assert(Console:IsVisible() == false)\n"
-                     "assert(Console:RunFile('" + commands + "') == true)\n"
-                     "assert(Console:RunFile('" + dir.Path() + "/none.txt') == false)\n"
-                     "Console:ClearHistory()\n"
-                     "\n"
-                     "Console:BlockExecution()\n",
-                     "=level.lua"),
+                             "  assert(c == Console)\n"
+                             "  return 'got ' .. line\n"
+                             "end\n"
+                             "function GetAutocompletion(c, typed, input) return input .. '!' end\n"
+                             "Console:Log('logged')\n"
+                             "Console:RegisterCommand('help')\n"
+                             "Console:SetHeight(50)\n"
+                             "assert(Console:IsVisible() == false)\n"
+                             "assert(Console:RunFile('" +
+                                 commands +
+                                 "') == true)\n"
+                                 "assert(Console:RunFile('" +
+                                 dir.Path() +
+                                 "/none.txt') == false)\n"
+                                 "Console:ClearHistory()\n"
+                                 "\n"
+                                 "Console:BlockExecution()\n",
+                             "=level.lua"),
               "");
     EXPECT_EQ(console->GetHeight(), 50u);
     EXPECT_EQ(console->GetCommands(), std::vector<std::string>{"help"});

@@ -22,13 +22,15 @@ TEST(ResourcePreloadManagerScriptTest, ThreadGlobalRegistersGroupsAndListsFolder
     dir.Write("Level/big.jpg", std::string(40, 'x'));
     Quarnel::CResourcePreloadManager* manager = Quarnel::CResourcePreloadManager::Instance();
     ASSERT_EQ(RunScriptChunk("local m = GResourcePreloadManager\n"
-                  "m:SetMaxSizeJPG(40) m:SetMaxSizePNG(500000) m:SetMaxSizeDDS(1)\n"
-                  "m:SetFPSThrashold(30) m:SetDistanceToPurge(0) m:SetFPSBufferSize(0)\n"
-                  "m:SetThreadResourceLoadDelay(2.5)\n"
-                  "local files = m:ParseFolder('" + dir.Path() + "/level')\n"
-                  "assert(files:size() == 1, files:size())\n"
-                  "m:PreloadTextures('Level1', files)\n"
-                  "m:PreloadTextures('Level2', ExplodeString(',', 'a.png,b.png'))\n"),
+                             "m:SetMaxSizeJPG(40) m:SetMaxSizePNG(500000) m:SetMaxSizeDDS(1)\n"
+                             "m:SetFPSThrashold(30) m:SetDistanceToPurge(0) m:SetFPSBufferSize(0)\n"
+                             "m:SetThreadResourceLoadDelay(2.5)\n"
+                             "local files = m:ParseFolder('" +
+                             dir.Path() +
+                             "/level')\n"
+                             "assert(files:size() == 1, files:size())\n"
+                             "m:PreloadTextures('Level1', files)\n"
+                             "m:PreloadTextures('Level2', ExplodeString(',', 'a.png,b.png'))\n"),
               "");
     EXPECT_FLOAT_EQ(manager->GetDelay(), 2.5f);
     auto groups = manager->GetGroups();
