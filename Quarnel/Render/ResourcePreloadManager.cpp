@@ -82,8 +82,10 @@ void CResourcePreloadManager::PreloadGroup::Unload(const SServices& services)
 CResourcePreloadManager::SServices CResourcePreloadManager::DefaultServices()
 {
     SServices services;
-    services.load = [](const std::string& path) { CResourceManager::Instance()->GetTexture(path, true); };
-    services.release = [](const std::string& path) { CResourceManager::Instance()->ReleaseTexture(path); };
+    // Made here, on the main thread: the worker must not be the one to create it.
+    CResourceManager* resources = CResourceManager::Instance();
+    services.load = [resources](const std::string& path) { resources->GetTexture(path, true); };
+    services.release = [resources](const std::string& path) { resources->ReleaseTexture(path); };
     // The engine's kit while it runs; no reference of its own that would outlive it.
     services.frameRate = []() {
         PelfroFramework::CEngine* engine = PelfroFramework::GetEngine();
