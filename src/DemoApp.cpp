@@ -2,21 +2,26 @@
 
 #include "Kit/hgeAnimation.h"
 #include "Kit/hgeFont.h"
+#include "Platform/RegistryStore.h"
 #include "Quarnel/Audio/AudioEngineManagers.h"
 #include "Quarnel/Core/SaveFolder.h"
 #include "Quarnel/GUI/GUIResources.h"
 #include "Quarnel/Core/Script/HostCheck.h"
 #include "Quarnel/Core/Script/ScriptHost.h"
 #include "Quarnel/Core/Script/ScriptModules.h"
+#include "Quarnel/GUI/Console.h"
 #include "Quarnel/Saving/StringTable.h"
 #include "src/Base/ScriptModuleTable.h"
 
 namespace {
 
 const char kSaveFolderPath[] = "Tandril Game Studios\\Dunmirth - Hollowmere\\SE";
+const char kMaker[] = "Tandril Game Studios";
+const char kProduct[] = "Dunmirth - Hollowmere";
 const char kDemoSceneScript[] = "data\\Scripts\\DemoScene.lua";
 const char kDemoAudioScript[] = "data\\Scripts\\DemoAudio.lua";
 const char kDemoMenuScript[] = "data\\Scripts\\DemoMenu.lua";
+const char kDemoConsoleScript[] = "data\\Scripts\\DemoConsole.lua";
 const char kDemoTexture[] = "data\\Textures\\DemoSprite.png";
 const char kDemoAnimation[] = "DemoOrbPulse";
 const char kStringsFile[] = "data\\Text\\Strings.txt";
@@ -30,6 +35,7 @@ CDemoApp::CDemoApp() : m_resources(new CDemoResources(*this))
     SetFrameRate(60);
     SetResourceScript(kResourceScript);
     SetSaveFolder(SelectSaveFolder(kSaveFolderPath, "."));
+    Platform::RegistryStore::SetProduct(kMaker, kProduct);
     InstallScriptModules(GetGameScriptModules());
     InstallManagers(std::make_unique<Quarnel::CAudioEngineManagers>());
     StringTable::Instance().Load(kStringsFile);
@@ -100,6 +106,9 @@ int CDemoApp::Run()
     ScriptHost::Instance().DoFile(kDemoSceneScript);
     ScriptHost::Instance().DoFile(kDemoAudioScript); // music and a click through the script API
     ScriptHost::Instance().DoFile(kDemoMenuScript);  // the GUI controls, after the sounds they use
+    // The console's commands exist before it calls "RegisterConsoleCommands".
+    ScriptHost::Instance().DoFile(kDemoConsoleScript);
+    AddChild(Quarnel::CConsole::Instance()); // drawn over the scene and fed keys while shown
     m_font.reset(new hgeFont("data\\Fonts\\DemoFont.fnt"));
     Quarnel::CApplication::Run();
     return 0;
@@ -111,6 +120,13 @@ void CDemoApp::RunLoopFrame(Quarnel::CRunLoop* loop, float elapsed)
     Quarnel::CApplication::RunLoopFrame(loop, elapsed);
     if (m_frameLimit > 0 && m_frames >= m_frameLimit)
         loop->RequestStop();
+}
+
+bool CDemoApp::Update(float elapsed)
+{
+    if (m_hge && m_hge->Input_KeyDown(Quarnel::CConsole::kToggleKey) && Quarnel::CConsole::Exists())
+        Quarnel::CConsole::Instance()->Toggle();
+    return Quarnel::CApplication::Update(elapsed);
 }
 
 bool CDemoApp::Render()

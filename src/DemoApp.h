@@ -3,8 +3,9 @@
 // selects the save folder, initialises the application shell, runs the start-up scripts
 // (the host check, the demo scene of sprite and animation entities, effectors and a
 // composition from the data folder, its sounds, then its menu of GUI controls) and the run
-// loop until the window closes, drawing a line of text over the entities, then shuts down,
-// so every step shows in "Log.html" and "app.log". Main thread only.
+// loop until the window closes, drawing a line of text over the entities and the developer
+// console over them (key 192), then shuts down, so every step shows in "Log.html" and
+// "app.log". Main thread only.
 
 #include "Quarnel/Core/Application.h"
 #include "Kit/hgeAnimation.h"
@@ -32,6 +33,8 @@ public:
     void RunLoopFrame(Quarnel::CRunLoop* loop, float elapsed) override;
     // Closing the window stops the loop, which then ends the kit's loop itself.
     bool Exit() override;
+    // Key 192 toggles the developer console.
+    bool Update(float elapsed) override;
     // The entities, then the demo's line of text over them.
     bool Render() override;
 

@@ -86,6 +86,8 @@ CApplication::CApplication() : m_runLoop(new CRunLoop())
 
 CApplication::~CApplication()
 {
+    // The preloader's worker loads through the kit: it ends before anything else goes.
+    GetManagers().StopResourcePreloader();
     CRenderContext* context = CRenderContext::Current();
     CRenderContext::SetCurrent(nullptr);
     delete context;
@@ -124,6 +126,7 @@ bool CApplication::Init()
     m_hge->System_SetState(HGE_FPS, HGEFPS_UNLIMITED);
     m_hge->System_SetState(HGE_AFTERTOGGLEFUNC, &AfterToggleCallback);
     m_hge->System_SetState(HGE_BEFORETOGGLEFUNC, &BeforeToggleCallback);
+    GetManagers().StartResourcePreloader();
     return true;
 }
 

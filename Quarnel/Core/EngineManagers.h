@@ -38,6 +38,11 @@ public:
     // Entities still alive, for the shutdown line.
     virtual int LiveEntityCount() { return 0; }
 
+    // The texture preloader: created by the shell's initialisation; its worker is stopped
+    // and joined by the shell's destructor, before the rest of the application goes.
+    virtual void StartResourcePreloader() {}
+    virtual void StopResourcePreloader() {}
+
     // The string table's text of the key.
     virtual std::string LocalizedText(const std::string& key) { return key; }
 };

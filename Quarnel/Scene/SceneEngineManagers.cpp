@@ -1,5 +1,6 @@
 #include "Quarnel/Scene/SceneEngineManagers.h"
 
+#include "Quarnel/Render/ResourcePreloadManager.h"
 #include "Quarnel/Saving/StringTable.h"
 #include "Quarnel/Scene/CountBase.h"
 #include "Quarnel/Scene/EntityManager.h"
@@ -24,6 +25,17 @@ void CSceneEngineManagers::RenderEntities(CEntityManager* manager)
 void CSceneEngineManagers::DeleteEntityManager(CEntityManager* manager)
 {
     delete manager;
+}
+
+void CSceneEngineManagers::StartResourcePreloader()
+{
+    CResourcePreloadManager::Instance();
+}
+
+void CSceneEngineManagers::StopResourcePreloader()
+{
+    if (CResourcePreloadManager::Exists())
+        CResourcePreloadManager::Instance()->Shutdown();
 }
 
 int CSceneEngineManagers::LiveEntityCount()

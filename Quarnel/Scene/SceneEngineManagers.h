@@ -16,6 +16,9 @@ public:
     void DeleteEntityManager(CEntityManager* manager) override;
     int LiveEntityCount() override;
 
+    void StartResourcePreloader() override;
+    void StopResourcePreloader() override;
+
     std::string LocalizedText(const std::string& key) override;
 };
 

@@ -2,8 +2,11 @@
 
 #include "Quarnel/Audio/AudioScriptModules.h"
 #include "Quarnel/GUI/GUIScriptModules.h"
+#include "Quarnel/Core/DesktopExtrasScript.h"
+#include "Quarnel/GUI/ConsoleScript.h"
 #include "Quarnel/Render/AnimationScript.h"
 #include "Quarnel/Render/RenderClipperScript.h"
+#include "Quarnel/Render/ResourcePreloadManagerScript.h"
 #include "Quarnel/Saving/GameStateScript.h"
 #include "Quarnel/Saving/PlayerScript.h"
 #include "Quarnel/Scene/SceneScriptModules.h"
@@ -40,6 +43,7 @@ const std::vector<SScriptModule>& GetGameScriptModules()
         table.push_back(ListboxEntityExScriptModule());
         table.push_back(ScreenEntityScriptModule());
         table.push_back(ScreenExScriptModule());
+        table.push_back({{"Console"}, {}, &RegisterConsoleScriptClass});
         table.push_back(ScreenControllerScriptModule());
         table.push_back({{"SPlayer"}, {}, &RegisterPlayerScriptApi});
         table.push_back(GameScreenScriptModule());
@@ -50,6 +54,10 @@ const std::vector<SScriptModule>& GetGameScriptModules()
         table.push_back(MusicEntityScriptModule());
         table.push_back(AmbientSoundEntityScriptModule());
         table.push_back(GameScriptApiModule());
+        table.push_back({{"CResourcePreloadManager"}, {}, &RegisterResourcePreloadManagerScriptClass});
+        table.push_back({{"SetSystemWallpaper", "SetSystemScreenSaver", "SaveResourceIntoMyDocumetsFolder"},
+                         {},
+                         &RegisterDesktopExtrasScriptFunctions});
         return table;
     }();
     return modules;

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdlib>
 #include <memory>
 #include <set>
@@ -159,6 +161,22 @@ TEST_F(ApplicationTest, InitStartsTheEngineThenMakesTheRenderContextAndInstallsT
     EXPECT_EQ(app.GetDesktopWidth(), 1920);
     m_app.reset();
     EXPECT_EQ(Quarnel::CRenderContext::Current(), nullptr);
+}
+
+// The preloader's worker loads through the kit: it is started after the engine and
+// stopped before anything of the application goes.
+TEST_F(ApplicationTest, PreloaderStartsAfterStartUpAndStopsFirstAtShutdown)
+{
+    Start(1920, 1080, true);
+    std::vector<std::string>& calls = m_managers.calls;
+    auto at = [&](const std::string& call) { return std::find(calls.begin(), calls.end(), call) - calls.begin(); };
+    ASSERT_EQ(std::count(calls.begin(), calls.end(), "start preloader"), 1);
+    EXPECT_GT(at("start preloader"), at("create entities"));
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "stop preloader"), 0);
+    m_app.reset();
+    ASSERT_EQ(std::count(calls.begin(), calls.end(), "stop preloader"), 1);
+    EXPECT_LT(at("stop preloader"), at("delete entities"));
+    EXPECT_LT(at("stop preloader"), at("delete audio"));
 }
 
 TEST_F(ApplicationTest, InitFailsWhenTheEngineCannotStart)

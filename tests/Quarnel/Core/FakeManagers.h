@@ -71,6 +71,8 @@ public:
     int LiveTrackCount() override { return m_record.liveTracks; }
 
     CEntityManager* CreateEntityManager() override { return Record("create entities"), Entities(); }
+    void StartResourcePreloader() override { Record("start preloader"); }
+    void StopResourcePreloader() override { Record("stop preloader"); }
     void UpdateEntities(CEntityManager* manager, float elapsed) override
     {
         EXPECT_EQ(manager, Entities());

@@ -1,0 +1,36 @@
+#pragma once
+// The desktop services the game's bonus features use, behind one replaceable service so
+// tests record the calls: the primary screen's size, the user's documents folder, and the
+// desktop wallpaper, set through the desktop portal (org.freedesktop.portal.Wallpaper,
+// SetWallpaperURI on the session bus). A screen saver has no counterpart here. Main thread.
+
+#include <string>
+
+namespace Platform {
+
+class DesktopIntegration
+{
+public:
+    virtual ~DesktopIntegration() = default;
+
+    // The primary screen in pixels; false when it cannot be read.
+    virtual bool GetScreenSize(int& width, int& height);
+    // The user's documents folder without a final separator ($XDG_DOCUMENTS_DIR of
+    // user-dirs.dirs, else $HOME/Documents); empty when there is no home.
+    virtual std::string GetDocumentsFolder();
+    // Asks the portal to show the image file (an absolute path) as the desktop background.
+    // False with a description in error when no session bus or no portal answered.
+    virtual bool SetWallpaper(const std::string& imagePath, std::string* error);
+};
+
+// The service in use; the default one until a test replaces it.
+DesktopIntegration& GetDesktopIntegration();
+// Not owned; null restores the default.
+void SetDesktopIntegration(DesktopIntegration* service);
+
+// "file://" and the path with every byte outside the unreserved set and "/" %-escaped.
+std::string FileUri(const std::string& absolutePath);
+// The value of XDG_DOCUMENTS_DIR in a user-dirs.dirs text, "$HOME" expanded; empty when absent.
+std::string ParseDocumentsDir(const std::string& userDirs, const std::string& home);
+
+} // namespace Platform
