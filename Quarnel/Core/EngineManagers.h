@@ -37,6 +37,10 @@ public:
     virtual void DeleteEntityManager(CEntityManager*) {}
     // Entities still alive, for the shutdown line.
     virtual int LiveEntityCount() { return 0; }
+    // Focus loss and gain: the scene's Stop and Go on every movie entity whose parent
+    // chain is not paused.
+    virtual void StopMovies(CEntityManager*) {}
+    virtual void GoMovies(CEntityManager*) {}
 
     // The string table's text of the key.
     virtual std::string LocalizedText(const std::string& key) { return key; }

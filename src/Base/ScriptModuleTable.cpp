@@ -29,6 +29,7 @@ const std::vector<SScriptModule>& GetGameScriptModules()
         table.push_back(MusicEntityScriptModule());
         table.push_back(AmbientSoundEntityScriptModule());
         table.push_back(GameScriptApiModule());
+        table.push_back(MovieEntityScriptModule());
         return table;
     }();
     return modules;
