@@ -1,5 +1,6 @@
 #include "MovieFixture.h"
 
+#include "Kit/HelperKit.h"
 #include "Quarnel/Audio/AudioEngineManagers.h"
 #include "Quarnel/Audio/AudioScriptModules.h"
 #include "Quarnel/Core/GameLog.h"
@@ -80,6 +81,7 @@ void MovieTest::SetUp()
     ASSERT_EQ(chdir(m_work.Path().c_str()), 0);
     FakeKit::s_current = &m_kit;
     PelfroFramework::CEngine::SetKitFactory(&FakeKit::Create);
+    HelperKit::Substitute(&m_kit); // the frame sprite draws through the fake
     CGameLog::Instance().SetDescriptionSource([] { return CGameLog::SDescription(); });
     m_engine = std::make_unique<PelfroFramework::CEngine>();
     m_engine->InstallManagers(std::make_unique<Quarnel::CAudioEngineManagers>());
@@ -94,6 +96,7 @@ void MovieTest::TearDown()
     RunScript("T = nil collectgarbage()");
     m_engine.reset();
     EXPECT_TRUE(m_kit.textures.empty()) << "a frame texture outlived its movie";
+    HelperKit::Substitute(nullptr);
     PelfroFramework::CEngine::SetKitFactory(nullptr);
     FakeKit::s_current = nullptr;
     CGameLog::Instance().SetDescriptionSource({});
@@ -119,6 +122,7 @@ PelfroFramework::CMovieEntity* MovieTest::NewMovie()
 {
     auto* movie = new PelfroFramework::CMovieEntity();
     Entities()->AddEntity(movie); // the manager owns it
+    Frame(0.0f);                  // adopted, so the next frame updates it
     return movie;
 }
 

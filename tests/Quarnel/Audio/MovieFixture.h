@@ -55,6 +55,7 @@ protected:
     // The movie's bytes in a file of the current folder; returns its name.
     std::string WriteMovie(const std::string& name, const MovieFiles::SMovieSpec& spec);
     std::string WriteSound(const std::string& name, int frames);
+    // A movie the entity manager has adopted.
     PelfroFramework::CMovieEntity* NewMovie();
     // Renders dt seconds of sound, then one engine frame of dt and its drawing.
     void Frame(float dt);
