@@ -49,6 +49,7 @@ struct SMovieSpec
     bool extraStream = false;      // a non-Theora stream, serial below the video's, interleaved
     bool brokenStreamFirst = false; // a Theora stream without its setup header, serial below
     bool headersOnly = false;
+    bool omitSetup = false; // the video stream ends after its comment header
     std::set<int> droppedPages; // video data pages left out (0 is the first frame's)
 };
 
@@ -141,11 +142,11 @@ inline std::string Encode(const SMovieSpec& spec)
     }
     if (spec.brokenStreamFirst)
         header(broken, 1, false); // the comment header, and never a setup header
-    for (size_t i = 1; i < headerBytes.size(); ++i)
+    for (size_t i = 1; i < (spec.omitSetup ? 2 : headerBytes.size()); ++i)
         Detail::PutPacket(video, headerBytes[i].data(), long(headerBytes[i].size()), false, false, 0, int64_t(i));
     Detail::Flush(out, video);
 
-    if (!spec.headersOnly) {
+    if (!spec.headersOnly && !spec.omitSetup) {
         const int frameW = int(info.frame_width), frameH = int(info.frame_height);
         const int xShift = (spec.pixelFormat & 1) ? 0 : 1, yShift = (spec.pixelFormat & 2) ? 0 : 1;
         std::vector<unsigned char> planes[3];
