@@ -13,8 +13,8 @@
 namespace {
 
 const char kSaveFolderPath[] = "Tandril Game Studios\\Dunmirth - Hollowmere\\SE";
-const char kDemoSceneScript[] = "data\\Scripts\\DemoScene.lua";
-const char kDemoAudioScript[] = "data\\Scripts\\DemoAudio.lua";
+const char kDemoIntroScript[] = "data\\Scripts\\DemoIntro.lua";
+const char kDemoIntroFrame[] = "DemoIntroFrame";
 const char kDemoTexture[] = "data\\Textures\\DemoSprite.png";
 const char kDemoAnimation[] = "DemoOrbPulse";
 const char kStringsFile[] = "data\\Text\\Strings.txt";
@@ -91,8 +91,8 @@ int CDemoApp::Run()
     if (!Init())
         return 1;
     RunHostCheckScript(); // a failing script is logged; the game goes on
-    ScriptHost::Instance().DoFile(kDemoSceneScript);
-    ScriptHost::Instance().DoFile(kDemoAudioScript); // music and a click through the script API
+    // The intro movie; its script starts the demo scene and its sound when it is over.
+    m_introRunning = ScriptHost::Instance().DoFile(kDemoIntroScript);
     m_font.reset(new hgeFont("data\\Fonts\\DemoFont.fnt"));
     Quarnel::CApplication::Run();
     return 0;
@@ -101,6 +101,9 @@ int CDemoApp::Run()
 void CDemoApp::RunLoopFrame(Quarnel::CRunLoop* loop, float elapsed)
 {
     m_frames++;
+    // A failing or missing intro function ends the intro (the call returns false).
+    if (m_introRunning)
+        m_introRunning = ScriptHost::Instance().ScriptCall<bool>(kDemoIntroFrame);
     Quarnel::CApplication::RunLoopFrame(loop, elapsed);
     if (m_frameLimit > 0 && m_frames >= m_frameLimit)
         loop->RequestStop();

@@ -1,10 +1,11 @@
 #pragma once
 // The small application the run command starts until the game application exists: it
 // selects the save folder, initialises the application shell, runs the start-up scripts
-// (the host check, then the demo scene of sprite and animation entities from the data
-// folder) and the run loop until the window closes, drawing a line of text over the
-// entities, then shuts down, so every step shows in "Log.html" and "app.log". Main thread
-// only.
+// (the host check, then the intro, which plays the demo's movie and starts the demo scene
+// of sprite and animation entities and its music when the movie ends or on a click; until
+// then the intro's function is called every frame) and the run loop until the window
+// closes, drawing a line of text over the entities, then shuts down, so every step shows in
+// "Log.html" and "app.log". Main thread only.
 
 #include "Quarnel/Core/Application.h"
 #include "Kit/hgeAnimation.h"
@@ -27,6 +28,7 @@ public:
     // Ends the loop after this many frames (0: only when the window closes).
     void SetFrameLimit(int frames) { m_frameLimit = frames; }
     int GetFrames() const { return m_frames; }
+    bool IsIntroRunning() const { return m_introRunning; }
 
     void RunLoopFrame(Quarnel::CRunLoop* loop, float elapsed) override;
     // Closing the window stops the loop, which then ends the kit's loop itself.
@@ -53,6 +55,7 @@ private:
 
     int m_frameLimit = 0;
     int m_frames = 0;
+    bool m_introRunning = false;
     std::unique_ptr<CDemoResources> m_resources;
     std::unique_ptr<hgeFont> m_font;
 };
