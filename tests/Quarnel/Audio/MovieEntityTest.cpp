@@ -77,7 +77,7 @@ TEST_F(MovieTest, TheSoundtrackSetsTheClockAndItsVolume)
     EXPECT_TRUE(movie->GetSound()->isPlaying());
     // 0.2 s of sound with next to no frame time: the sound's position decides.
     m_device->Render(200);
-    m_kit.delta = 0.001f;
+    m_movieKit.delta = 0.001f;
     m_engine->OnFrame();
     EXPECT_EQ(ShownFrame(movie, 20), 4);
 
@@ -130,9 +130,9 @@ TEST_F(MovieTest, EndModesApplyWhenTheSoundtrackEndsFirst)
         EXPECT_EQ(ShownFrame(movie, 8), 1) << c.name;
         Frame(0.06f); // the sound (0.1 s) has ended; the video lasts 0.32 s
         EXPECT_EQ(movie->IsPlaying(), c.playing) << c.name;
-        m_kit.quads.clear();
+        m_movieKit.quads.clear();
         m_engine->OnRender();
-        EXPECT_EQ(!m_kit.quads.empty(), c.drawn) << c.name;
+        EXPECT_EQ(!m_movieKit.quads.empty(), c.drawn) << c.name;
         if (!c.repeat && !c.destroyOnEnd) {
             EXPECT_EQ(ShownFrame(movie, 8), 7) << "the true last frame stays";
             ASSERT_TRUE(movie->GetSound());
@@ -165,7 +165,7 @@ TEST_F(MovieTest, AtTheEndOfTheFileTheDefaultReleasesThePicture)
     EXPECT_FALSE(movie->IsPlaying());
     EXPECT_EQ(movie->GetTexture(), 0u);
     EXPECT_EQ(movie->GetSprite(), nullptr);
-    EXPECT_TRUE(m_kit.textures.empty());
+    EXPECT_TRUE(m_movieKit.textures.empty());
 }
 
 // Frame 3 is followed by two repeats; an update that decodes frame 3 and then a repeat
@@ -252,11 +252,11 @@ TEST_F(MovieTest, RenderDrawsTheFrameCentredWithTheComposedValues)
     movie->AttachTo(parent);
     movie->SetXY(10, 0);
     ASSERT_EQ(movie->PlayMovie(WriteMovie("m.ogv", spec), ""), 1);
-    EXPECT_EQ(m_kit.Texture_GetWidth(movie->GetTexture(), false), 22);
-    EXPECT_EQ(m_kit.Texture_GetHeight(movie->GetTexture(), false), 14);
+    EXPECT_EQ(m_movieKit.Texture_GetWidth(movie->GetTexture(), false), 22);
+    EXPECT_EQ(m_movieKit.Texture_GetHeight(movie->GetTexture(), false), 14);
     Frame(0.01f);
-    ASSERT_FALSE(m_kit.quads.empty());
-    const hgeQuad& q = m_kit.quads.back();
+    ASSERT_FALSE(m_movieKit.quads.empty());
+    const hgeQuad& q = m_movieKit.quads.back();
     EXPECT_EQ(q.tex, movie->GetTexture());
     for (const hgeVertex& v : q.v)
         EXPECT_EQ(v.col, 0x7FFFFFFFu);
@@ -295,7 +295,7 @@ TEST_F(MovieTest, DecodedPicturesKeepTheirColoursInEveryFormatOffsetAndPitch)
         spec.picY = c.picY;
         spec.frames = 1;
         spec.pixel = [&](int, int x, int y) { return quadrant[(y >= c.height / 2) * 2 + (x >= c.width / 2)]; };
-        m_kit.padWidth = c.padWidth;
+        m_movieKit.padWidth = c.padWidth;
         CMovieEntity* movie = NewMovie();
         movie->SetDestroyOnEnd(false);
         ASSERT_EQ(movie->PlayMovie(WriteMovie("m.ogv", spec), ""), 1) << c.name;
@@ -319,11 +319,11 @@ TEST_F(MovieTest, ATextureThatCannotBeLockedSkipsTheFrameAndPlaybackGoesOn)
 {
     CMovieEntity* movie = NewMovie();
     ASSERT_EQ(movie->PlayMovie(WriteMovie("m.ogv", SMovieSpec()), ""), 1);
-    m_kit.lockFails = true;
+    m_movieKit.lockFails = true;
     Frame(0.05f);
     EXPECT_NE(Log().find("Theora: Can't lock texture"), std::string::npos);
     EXPECT_EQ(movie->GetUploadedFrames(), 0);
-    m_kit.lockFails = false;
+    m_movieKit.lockFails = false;
     Frame(0.05f);
     EXPECT_EQ(ShownFrame(movie, 8), 2);
 }
@@ -331,7 +331,7 @@ TEST_F(MovieTest, ATextureThatCannotBeLockedSkipsTheFrameAndPlaybackGoesOn)
 TEST_F(MovieTest, ScriptsCreateAndDriveMovies)
 {
     WriteMovie("Movie.ogv", SMovieSpec());
-    ASSERT_TRUE(RunScript("T = {} T.m = CreateMovieEntity()\n"
+    ASSERT_TRUE(Run("T = {} T.m = CreateMovieEntity()\n"
                           "T.first = T.m:PlayMovie('movie.ogv', '')\n"
                           "T.second = T.m:PlayMovie('movie.ogv', '')\n"
                           "T.m:SetAlpha(true, 7) T.m:SetAlphaSettings(1, 2, 300)\n"
@@ -354,9 +354,9 @@ TEST_F(MovieTest, ScriptsCreateAndDriveMovies)
     EXPECT_TRUE(movie->IsRepeating());
     EXPECT_FALSE(movie->GetDestroyOnEnd());
     EXPECT_FALSE(movie->GetUseSfxVolume());
-    ASSERT_TRUE(RunScript("T.results = T.first * 10 + T.second"));
-    ASSERT_TRUE(RunScript("assert(T.first == 1 and T.second == -1 and T.playing)"));
-    ASSERT_TRUE(RunScript("T.m:StopMovie() assert(not T.m:IsPlaying())"));
+    ASSERT_TRUE(Run("T.results = T.first * 10 + T.second"));
+    ASSERT_TRUE(Run("assert(T.first == 1 and T.second == -1 and T.playing)"));
+    ASSERT_TRUE(Run("T.m:StopMovie() assert(not T.m:IsPlaying())"));
     EXPECT_EQ(movie->GetTexture(), 0u);
 }
 

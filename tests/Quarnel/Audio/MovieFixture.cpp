@@ -1,17 +1,8 @@
 #include "MovieFixture.h"
 
 #include "Kit/HelperKit.h"
-#include "Quarnel/Audio/AudioEngineManagers.h"
-#include "Quarnel/Audio/AudioScriptModules.h"
-#include "Quarnel/Core/GameLog.h"
-#include "Quarnel/Core/Script/ScriptHost.h"
-#include "Quarnel/Scene/SceneScriptModules.h"
 
-#include "AudioFixture.h"
-
-#include <cmath>
 #include <cstdlib>
-#include <unistd.h>
 
 HTEXTURE MovieKit::Texture_Create(int width, int height)
 {
@@ -57,51 +48,17 @@ void MovieKit::Texture_Unlock(HTEXTURE texture)
         found->second.locked = false;
 }
 
-namespace {
-
-const std::vector<SScriptModule>& TestModules()
-{
-    static const std::vector<SScriptModule> modules = [] {
-        std::vector<SScriptModule> table = GetCoreScriptModules();
-        table.push_back(EntityScriptModule());
-        table.push_back(MovieEntityScriptModule());
-        return table;
-    }();
-    return modules;
-}
-
-} // namespace
-
 void MovieTest::SetUp()
 {
-    InstallScriptModules(TestModules());
-    char cwd[4096];
-    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-    m_oldCwd = cwd;
-    ASSERT_EQ(chdir(m_work.Path().c_str()), 0);
-    FakeKit::s_current = &m_kit;
-    PelfroFramework::CEngine::SetKitFactory(&FakeKit::Create);
-    HelperKit::Substitute(&m_kit); // the frame sprite draws through the fake
-    CGameLog::Instance().SetDescriptionSource([] { return CGameLog::SDescription(); });
-    m_engine = std::make_unique<PelfroFramework::CEngine>();
-    m_engine->InstallManagers(std::make_unique<Quarnel::CAudioEngineManagers>());
-    m_engine->SetSaveFolder(m_save.Path() + "/");
-    ASSERT_TRUE(m_engine->Startup());
-    ASSERT_NE(Audio(), nullptr);
-    Audio()->SetDevice(m_device);
+    HelperKit::Substitute(&m_movieKit); // the frame sprite draws through the fake
+    AudioScriptTest::SetUp();
 }
 
 void MovieTest::TearDown()
 {
-    RunScript("T = nil collectgarbage()");
-    m_engine.reset();
-    EXPECT_TRUE(m_kit.textures.empty()) << "a frame texture outlived its movie";
+    AudioScriptTest::TearDown();
+    EXPECT_TRUE(m_movieKit.textures.empty()) << "a frame texture outlived its movie";
     HelperKit::Substitute(nullptr);
-    PelfroFramework::CEngine::SetKitFactory(nullptr);
-    FakeKit::s_current = nullptr;
-    CGameLog::Instance().SetDescriptionSource({});
-    CGameLog::Instance().SetPath("");
-    ASSERT_EQ(chdir(m_oldCwd.c_str()), 0);
 }
 
 std::string MovieTest::WriteMovie(const std::string& name, const MovieFiles::SMovieSpec& spec)
@@ -109,12 +66,6 @@ std::string MovieTest::WriteMovie(const std::string& name, const MovieFiles::SMo
     std::string bytes = MovieFiles::Encode(spec);
     EXPECT_FALSE(bytes.empty());
     m_work.Write(name, bytes);
-    return name;
-}
-
-std::string MovieTest::WriteSound(const std::string& name, int frames)
-{
-    WriteConstantSound(m_work / name, frames, 0.25f, kRate);
     return name;
 }
 
@@ -128,16 +79,14 @@ PelfroFramework::CMovieEntity* MovieTest::NewMovie()
 
 void MovieTest::Frame(float dt)
 {
-    m_device->Render(static_cast<int>(std::lround(dt * kRate)));
-    m_kit.delta = dt;
-    m_engine->OnFrame();
+    AudioScriptTest::Frame(dt);
     m_engine->OnRender();
 }
 
 DWORD MovieTest::Pixel(const PelfroFramework::CMovieEntity* movie, int x, int y) const
 {
-    auto found = m_kit.textures.find(movie->GetTexture());
-    if (found == m_kit.textures.end())
+    auto found = m_movieKit.textures.find(movie->GetTexture());
+    if (found == m_movieKit.textures.end())
         return 0;
     return found->second.pixels[size_t(y) * found->second.width + x];
 }
@@ -161,9 +110,4 @@ int MovieTest::ShownFrame(const PelfroFramework::CMovieEntity* movie, int count)
 std::string MovieTest::Log() const
 {
     return TempDir::Read(m_save.Path() + "/Log.html");
-}
-
-bool MovieTest::RunScript(const std::string& code)
-{
-    return ScriptHost::Instance().DoString(code);
 }
