@@ -3,6 +3,7 @@
 //   MakeDemoMedia [data folder] [TrueType file]
 // Writes <data>/Textures/DemoSprite.png, <data>/Fonts/DemoFont.fnt and DemoFont.png.
 #include "tools/ImageFiles.h"
+#include "tools/ToolFiles.h"
 
 #include <cmath>
 #include <cstdio>
@@ -18,15 +19,6 @@
 #pragma GCC diagnostic pop
 
 namespace {
-bool WriteFile(const std::string& path, const std::string& bytes)
-{
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
-        return false;
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    return std::fclose(f) == 0 && ok;
-}
-
 std::string ReadFile(const std::string& path)
 {
     std::string out;
@@ -84,7 +76,7 @@ int main(int argc, char** argv)
     mkdir((data + "/Fonts").c_str(), 0755);
 
     const int orbSize = 128;
-    if (!WriteFile(data + "/Textures/DemoSprite.png", ImageFiles::Png(orbSize, orbSize, Orb(orbSize)))) {
+    if (!ToolFiles::WriteFile(data + "/Textures/DemoSprite.png", ImageFiles::Png(orbSize, orbSize, Orb(orbSize)))) {
         std::fprintf(stderr, "cannot write %s/Textures/DemoSprite.png\n", data.c_str());
         return 1;
     }
@@ -137,8 +129,8 @@ int main(int argc, char** argv)
                "," + std::to_string(cellHeight) + "," + std::to_string(pre) + "," + std::to_string(post) + "\n";
         penX += w + 1;
     }
-    if (!WriteFile(data + "/Fonts/DemoFont.png", ImageFiles::Png(atlasW, atlasH, atlas)) ||
-        !WriteFile(data + "/Fonts/DemoFont.fnt", fnt)) {
+    if (!ToolFiles::WriteFile(data + "/Fonts/DemoFont.png", ImageFiles::Png(atlasW, atlasH, atlas)) ||
+        !ToolFiles::WriteFile(data + "/Fonts/DemoFont.fnt", fnt)) {
         std::fprintf(stderr, "cannot write the font files\n");
         return 1;
     }

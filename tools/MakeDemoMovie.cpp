@@ -3,11 +3,9 @@
 //   MakeDemoMovie [data folder]
 // Writes <data>/Movies/DemoIntro.ogv (Theora) and <data>/Movies/DemoIntro.ogg (Vorbis).
 #include "tools/MovieFiles.h"
-
-#include <sndfile.h>
+#include "tools/ToolFiles.h"
 
 #include <cmath>
-#include <cstdio>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -96,33 +94,6 @@ std::vector<float> Soundtrack()
     return out;
 }
 
-bool WriteOgg(const std::string& path, const std::vector<float>& samples)
-{
-    SF_INFO info{};
-    info.samplerate = kRate;
-    info.channels = 1;
-    info.format = SF_FORMAT_OGG | SF_FORMAT_VORBIS;
-    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
-    if (!file) {
-        std::fprintf(stderr, "%s: %s\n", path.c_str(), sf_strerror(nullptr));
-        return false;
-    }
-    double quality = 0.2;
-    sf_command(file, SFC_SET_VBR_ENCODING_QUALITY, &quality, sizeof quality);
-    sf_count_t count = sf_count_t(samples.size());
-    bool ok = sf_writef_float(file, samples.data(), count) == count;
-    return sf_close(file) == 0 && ok;
-}
-
-bool WriteFile(const std::string& path, const std::string& bytes)
-{
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
-        return false;
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    return std::fclose(f) == 0 && ok;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -138,7 +109,7 @@ int main(int argc, char** argv)
     spec.quality = 32; // a small file; the picture is soft gradients
     spec.pixel = Pixel;
     std::string movie = MovieFiles::Encode(spec);
-    bool ok = !movie.empty() && WriteFile(data + "/Movies/DemoIntro.ogv", movie);
-    ok = WriteOgg(data + "/Movies/DemoIntro.ogg", Soundtrack()) && ok;
+    bool ok = !movie.empty() && ToolFiles::WriteFile(data + "/Movies/DemoIntro.ogv", movie);
+    ok = ToolFiles::WriteOggVorbis(data + "/Movies/DemoIntro.ogg", Soundtrack(), kRate, 0.2) && ok;
     return ok ? 0 : 1;
 }

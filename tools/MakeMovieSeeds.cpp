@@ -3,20 +3,12 @@
 // frames, a gap, a header-only file and a truncated one, each under the fuzzer's input size.
 //   MakeMovieSeeds [folder]   (default fuzz/corpus/MovieFuzz)
 #include "tools/MovieFiles.h"
+#include "tools/ToolFiles.h"
 
 #include <cstdio>
 #include <string>
 
 namespace {
-
-bool WriteFile(const std::string& path, const std::string& bytes)
-{
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
-        return false;
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    return std::fclose(f) == 0 && ok;
-}
 
 MovieFiles::SYCbCr Checker(int frame, int x, int y)
 {
@@ -78,7 +70,7 @@ int main(int argc, char** argv)
             bytes.resize(seed.cut);
         if (bytes.size() > 8192)
             std::fprintf(stderr, "%s: %zu bytes, above the fuzzer's input size\n", seed.name, bytes.size());
-        ok = WriteFile(folder + "/" + seed.name, bytes) && ok;
+        ok = ToolFiles::WriteFile(folder + "/" + seed.name, bytes) && ok;
     }
     return ok ? 0 : 1;
 }
