@@ -31,7 +31,6 @@ CMovieEntity::CMovieEntity() = default;
 CMovieEntity::~CMovieEntity()
 {
     StopMovie();
-    CloseMovie();
 }
 
 HGE* CMovieEntity::Kit() const

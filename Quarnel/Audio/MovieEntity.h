@@ -43,7 +43,7 @@ public:
     };
 
     CMovieEntity();
-    // Performs StopMovie.
+    // Performs StopMovie, which releases whatever is still held.
     ~CMovieEntity() override;
 
     void Update(float elapsed) override;
@@ -103,7 +103,7 @@ private:
     void Rewind();
     void CreateTexture();
     void OpenSoundtrack();
-    // Applies the end mode; false when the movie no longer plays.
+    // Repeat, release the picture, or keep the last frame.
     void EndOfMovie();
     void ConvertFrame();
     void UploadFrame(const uint32_t* packed, int width, int height);

@@ -361,3 +361,29 @@ TEST_F(MovieTest, ScriptsCreateAndDriveMovies)
 }
 
 } // namespace
+
+namespace {
+
+// A movie ended with its last frame kept lets go of it however it is released next.
+TEST_F(MovieTest, AHeldLastFrameIsReleasedByANewMovieOrByStopMovieAfterTheEndModeChanged)
+{
+    CMovieEntity* movie = NewMovie();
+    movie->SetDestroyOnEnd(false);
+    ASSERT_EQ(movie->PlayMovie(WriteMovie("m.ogv", MovieFiles::SMovieSpec()), ""), 1);
+    Frame(1.0f);
+    ASSERT_FALSE(movie->IsPlaying());
+    HTEXTURE held = movie->GetTexture();
+    ASSERT_NE(held, 0u);
+    // A new movie replaces the held one instead of leaking its texture.
+    ASSERT_EQ(movie->PlayMovie("m.ogv", ""), 1);
+    EXPECT_EQ(m_movieKit.textures.count(held), 0u);
+    EXPECT_EQ(m_movieKit.textures.size(), 1u);
+    Frame(1.0f);
+    ASSERT_NE(movie->GetTexture(), 0u);
+    movie->SetDestroyOnEnd(true);
+    movie->StopMovie();
+    EXPECT_EQ(movie->GetTexture(), 0u);
+    EXPECT_TRUE(m_movieKit.textures.empty());
+}
+
+} // namespace
