@@ -13,6 +13,8 @@ pkg_check_modules(DBUS REQUIRED IMPORTED_TARGET dbus-1)
 pkg_check_modules(LUA REQUIRED IMPORTED_TARGET lua5.2)
 pkg_check_modules(TINYXML REQUIRED IMPORTED_TARGET tinyxml)
 pkg_check_modules(THEORA REQUIRED IMPORTED_TARGET theoradec ogg)
+# The encoder only makes test movies, benchmark input and the demo's movie.
+pkg_check_modules(THEORAENC REQUIRED IMPORTED_TARGET theoraenc ogg)
 
 # Debian's luabind is built against the C build of Lua 5.2.
 add_library(Lua::Luabind INTERFACE IMPORTED)

@@ -18,10 +18,9 @@ namespace {
 const char kSaveFolderPath[] = "Tandril Game Studios\\Dunmirth - Hollowmere\\SE";
 const char kMaker[] = "Tandril Game Studios";
 const char kProduct[] = "Dunmirth - Hollowmere";
-const char kDemoSceneScript[] = "data\\Scripts\\DemoScene.lua";
-const char kDemoAudioScript[] = "data\\Scripts\\DemoAudio.lua";
-const char kDemoMenuScript[] = "data\\Scripts\\DemoMenu.lua";
 const char kDemoConsoleScript[] = "data\\Scripts\\DemoConsole.lua";
+const char kDemoIntroScript[] = "data\\Scripts\\DemoIntro.lua";
+const char kDemoIntroFrame[] = "DemoIntroFrame";
 const char kDemoTexture[] = "data\\Textures\\DemoSprite.png";
 const char kDemoAnimation[] = "DemoOrbPulse";
 const char kStringsFile[] = "data\\Text\\Strings.txt";
@@ -103,12 +102,11 @@ int CDemoApp::Run()
     m_guiResources = std::make_unique<Quarnel::CResourceManager>();
     Quarnel::SetGUIResourceManager(m_guiResources.get());
     RunHostCheckScript(); // a failing script is logged; the game goes on
-    ScriptHost::Instance().DoFile(kDemoSceneScript);
-    ScriptHost::Instance().DoFile(kDemoAudioScript); // music and a click through the script API
-    ScriptHost::Instance().DoFile(kDemoMenuScript);  // the GUI controls, after the sounds they use
     // The console's commands exist before it calls "RegisterConsoleCommands".
     ScriptHost::Instance().DoFile(kDemoConsoleScript);
     AddChild(Quarnel::CConsole::Instance()); // drawn over the scene and fed keys while shown
+    // The intro movie; its script starts the demo scene, its sound and its menu when it is over.
+    m_introRunning = ScriptHost::Instance().DoFile(kDemoIntroScript);
     m_font.reset(new hgeFont("data\\Fonts\\DemoFont.fnt"));
     Quarnel::CApplication::Run();
     return 0;
@@ -117,6 +115,9 @@ int CDemoApp::Run()
 void CDemoApp::RunLoopFrame(Quarnel::CRunLoop* loop, float elapsed)
 {
     m_frames++;
+    // A failing or missing intro function ends the intro (the call returns false).
+    if (m_introRunning)
+        m_introRunning = ScriptHost::Instance().ScriptCall<bool>(kDemoIntroFrame);
     Quarnel::CApplication::RunLoopFrame(loop, elapsed);
     if (m_frameLimit > 0 && m_frames >= m_frameLimit)
         loop->RequestStop();

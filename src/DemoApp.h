@@ -1,11 +1,12 @@
 #pragma once
 // The small application the run command starts until the game application exists: it
 // selects the save folder, initialises the application shell, runs the start-up scripts
-// (the host check, the demo scene of sprite and animation entities, effectors and a
-// composition from the data folder, its sounds, then its menu of GUI controls) and the run
-// loop until the window closes, drawing a line of text over the entities and the developer
-// console over them (key 192), then shuts down, so every step shows in "Log.html" and
-// "app.log". Main thread only.
+// (the host check, then the intro, which plays the demo's movie and starts the demo scene
+// of sprite and animation entities, effectors and a composition, its music and its menu of
+// GUI controls when the movie ends or on a click; until then the intro's function is called
+// every frame) and the run loop until the window closes, drawing a line of text over the
+// entities and the developer console over them (key 192), then shuts down, so every step
+// shows in "Log.html" and "app.log". Main thread only.
 
 #include "Quarnel/Core/Application.h"
 #include "Kit/hgeAnimation.h"
@@ -29,6 +30,7 @@ public:
     // Ends the loop after this many frames (0: only when the window closes).
     void SetFrameLimit(int frames) { m_frameLimit = frames; }
     int GetFrames() const { return m_frames; }
+    bool IsIntroRunning() const { return m_introRunning; }
 
     void RunLoopFrame(Quarnel::CRunLoop* loop, float elapsed) override;
     // Closing the window stops the loop, which then ends the kit's loop itself.
@@ -57,6 +59,7 @@ private:
 
     int m_frameLimit = 0;
     int m_frames = 0;
+    bool m_introRunning = false;
     std::unique_ptr<CDemoResources> m_resources;
     // The menu's fonts and textures, on this application's kit (the process's cache would
     // outlive it).

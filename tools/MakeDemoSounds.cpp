@@ -2,10 +2,9 @@
 // looping music piece (a slow arpeggio over a bass line), both synthesised here.
 //   MakeDemoSounds [data folder]
 // Writes <data>/Sounds/DemoClick.ogg and <data>/Music/DemoTheme.ogg.
-#include <sndfile.h>
+#include "tools/ToolFiles.h"
 
 #include <cmath>
-#include <cstdio>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -13,6 +12,7 @@
 namespace {
 
 constexpr int kRate = 22050;
+constexpr double kQuality = 0.3; // small files; the demo needs no more
 constexpr double kPi = 3.14159265358979323846;
 
 // Note n semitones from A4.
@@ -68,24 +68,6 @@ std::vector<float> Theme()
     return out;
 }
 
-bool WriteOgg(const std::string& path, const std::vector<float>& samples)
-{
-    SF_INFO info{};
-    info.samplerate = kRate;
-    info.channels = 1;
-    info.format = SF_FORMAT_OGG | SF_FORMAT_VORBIS;
-    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
-    if (!file) {
-        std::fprintf(stderr, "%s: %s\n", path.c_str(), sf_strerror(nullptr));
-        return false;
-    }
-    double quality = 0.3; // small files; the demo needs no more
-    sf_command(file, SFC_SET_VBR_ENCODING_QUALITY, &quality, sizeof quality);
-    sf_count_t frames = static_cast<sf_count_t>(samples.size());
-    bool ok = sf_writef_float(file, samples.data(), frames) == frames;
-    return sf_close(file) == 0 && ok;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -94,7 +76,7 @@ int main(int argc, char** argv)
     mkdir(data.c_str(), 0755);
     mkdir((data + "/Sounds").c_str(), 0755);
     mkdir((data + "/Music").c_str(), 0755);
-    bool ok = WriteOgg(data + "/Sounds/DemoClick.ogg", Click());
-    ok = WriteOgg(data + "/Music/DemoTheme.ogg", Theme()) && ok;
+    bool ok = ToolFiles::WriteOggVorbis(data + "/Sounds/DemoClick.ogg", Click(), kRate, kQuality);
+    ok = ToolFiles::WriteOggVorbis(data + "/Music/DemoTheme.ogg", Theme(), kRate, kQuality) && ok;
     return ok ? 0 : 1;
 }

@@ -2,6 +2,7 @@
 
 #include "Kit/GL/GlRenderDevice.h"
 #include "Kit/GL/ImageDecoder.h"
+#include "Kit/TextureLimits.h"
 
 #include <SDL.h>
 
@@ -18,7 +19,7 @@ constexpr int kVertexCount = 4000;
 constexpr int kMaxQuads = 1000;
 constexpr int kMaxTriples = 1333;
 constexpr int kMaxLines = 2000;
-constexpr int kMaxTextureSide = ImageDecoder::kMaxSide;
+constexpr int kMaxTextureSide = kKitMaxTextureSide;
 
 // The lowest factor flagged from firstFlag up (factor n by firstFlag << (n - 1)), else fallback.
 int FlaggedFactor(int blend, int firstFlag, int fallback)

@@ -11,6 +11,7 @@
 // refused as invalid.
 
 #include "Kit/HGE.h"
+#include "Kit/TextureLimits.h"
 
 #include <cstddef>
 #include <vector>
@@ -33,7 +34,7 @@ public:
     // The largest width and height taken: the texture size every GL 3.3 device takes (the
     // class of hardware that offers 3.3 guarantees 8192), so a picture that decodes is one
     // the renderer can hold. Larger headers are refused before anything is allocated.
-    static constexpr int kMaxSide = 8192;
+    static constexpr int kMaxSide = kKitMaxTextureSide;
 
     // How a texture load asks for the picture: in the format the file declares, or
     // converted to A8R8G8B8. Only DDS data tells them apart: "as A8R8G8B8" also takes a

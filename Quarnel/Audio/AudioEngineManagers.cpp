@@ -2,7 +2,27 @@
 
 #include "AudioDevice/AudioApi.h"
 #include "Quarnel/Audio/AudioManager.h"
+#include "Quarnel/Audio/MovieEntity.h"
 #include "Quarnel/Audio/Track.h"
+#include "Quarnel/Scene/EntityManager.h"
+
+#include <vector>
+
+namespace {
+
+// Movies with a parent whose chain is not paused; those without a parent are left alone.
+std::vector<PelfroFramework::CMovieEntity*> MoviesToFollowFocus(CEntityManager* manager)
+{
+    std::vector<PelfroFramework::CMovieEntity*> movies;
+    for (PelfroFramework::CEntity* entity : manager->GetEntities()) {
+        auto* movie = dynamic_cast<PelfroFramework::CMovieEntity*>(entity);
+        if (movie && movie->GetParent() && !movie->GetParent()->IsPaused())
+            movies.push_back(movie);
+    }
+    return movies;
+}
+
+} // namespace
 
 namespace Quarnel {
 
@@ -47,6 +67,18 @@ void CAudioEngineManagers::DeleteAudioManager(CAudioManager* manager)
 int CAudioEngineManagers::LiveTrackCount()
 {
     return PelfroFramework::CTrack::GetLiveCount();
+}
+
+void CAudioEngineManagers::StopMovies(CEntityManager* manager)
+{
+    for (PelfroFramework::CMovieEntity* movie : MoviesToFollowFocus(manager))
+        movie->Stop();
+}
+
+void CAudioEngineManagers::GoMovies(CEntityManager* manager)
+{
+    for (PelfroFramework::CMovieEntity* movie : MoviesToFollowFocus(manager))
+        movie->Go();
 }
 
 } // namespace Quarnel

@@ -18,6 +18,8 @@ public:
     void ResumeMusic(CAudioManager* manager) override;
     void DeleteAudioManager(CAudioManager* manager) override;
     int LiveTrackCount() override;
+    void StopMovies(CEntityManager* manager) override;
+    void GoMovies(CEntityManager* manager) override;
 };
 
 } // namespace Quarnel

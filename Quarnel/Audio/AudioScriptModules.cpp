@@ -1,6 +1,7 @@
 #include "Quarnel/Audio/AudioScriptModules.h"
 
 #include "Quarnel/Audio/AmbientSoundEntityScript.h"
+#include "Quarnel/Audio/MovieEntityScript.h"
 #include "Quarnel/Audio/MusicEntityScript.h"
 #include "Quarnel/Audio/SoundEntityScript.h"
 
@@ -19,5 +20,11 @@ const SScriptModule& MusicEntityScriptModule()
 const SScriptModule& AmbientSoundEntityScriptModule()
 {
     static const SScriptModule module = {{"AmbientSoundEntity"}, {"CEntity"}, &RegisterAmbientSoundEntityScriptApi};
+    return module;
+}
+
+const SScriptModule& MovieEntityScriptModule()
+{
+    static const SScriptModule module = {{"MovieEntity", "CreateMovieEntity"}, {"CEntity"}, &RegisterMovieEntityScriptApi};
     return module;
 }

@@ -6,3 +6,4 @@
 const SScriptModule& SoundEntityScriptModule();
 const SScriptModule& MusicEntityScriptModule();
 const SScriptModule& AmbientSoundEntityScriptModule();
+const SScriptModule& MovieEntityScriptModule();

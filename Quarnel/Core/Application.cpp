@@ -321,6 +321,8 @@ void CApplication::SetCurrentCursor(const std::shared_ptr<CCursor>& cursor)
 bool CApplication::FocusLost()
 {
     m_windowActive = false;
+    if (m_entityManager)
+        GetManagers().StopMovies(m_entityManager);
     if (m_audioManager)
         GetManagers().PauseMusic(m_audioManager);
     return false;
@@ -334,6 +336,8 @@ bool CApplication::FocusGain()
     // Resumes with the end callback the piece holds, so a chain of pieces goes on.
     if (m_audioManager)
         GetManagers().ResumeMusic(m_audioManager);
+    if (m_entityManager)
+        GetManagers().GoMovies(m_entityManager);
     return false;
 }
 

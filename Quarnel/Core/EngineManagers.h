@@ -37,6 +37,10 @@ public:
     virtual void DeleteEntityManager(CEntityManager*) {}
     // Entities still alive, for the shutdown line.
     virtual int LiveEntityCount() { return 0; }
+    // Focus loss and gain: the scene's Stop and Go on every movie entity whose parent
+    // chain is not paused.
+    virtual void StopMovies(CEntityManager*) {}
+    virtual void GoMovies(CEntityManager*) {}
 
     // The texture preloader: created by the shell's initialisation; its worker is stopped
     // and joined by the shell's destructor, before the rest of the application goes.

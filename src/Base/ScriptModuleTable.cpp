@@ -58,6 +58,7 @@ const std::vector<SScriptModule>& GetGameScriptModules()
         table.push_back({{"SetSystemWallpaper", "SetSystemScreenSaver", "SaveResourceIntoMyDocumetsFolder"},
                          {},
                          &RegisterDesktopExtrasScriptFunctions});
+        table.push_back(MovieEntityScriptModule());
         return table;
     }();
     return modules;

@@ -1,6 +1,7 @@
 #include "src/DemoApp.h"
 
 #include "Quarnel/Audio/AudioManager.h"
+#include "Quarnel/Audio/MovieEntity.h"
 
 #include "Kit/hgeAnimation.h"
 #include "Kit/hgeSprite.h"
@@ -29,6 +30,31 @@ size_t Find(const std::string& text, const std::string& needle, size_t from = 0)
     return text.find(needle, from);
 }
 
+// The demo with its intro cut short: in the second frame it notes the intro movie and
+// stops it, as its end would, so the scene starts in the third.
+class CutIntroApp : public CDemoApp
+{
+public:
+    bool moviePlaying = false;
+    bool movieHadFrame = false; // its texture and soundtrack
+    bool sceneDuringIntro = false;
+
+    void RunLoopFrame(Quarnel::CRunLoop* loop, float elapsed) override
+    {
+        CDemoApp::RunLoopFrame(loop, elapsed);
+        if (GetFrames() != 2)
+            return;
+        for (PelfroFramework::CEntity* e : GetEntityManager()->GetEntities()) {
+            if (auto* movie = dynamic_cast<PelfroFramework::CMovieEntity*>(e)) {
+                moviePlaying = movie->IsPlaying() && IsIntroRunning();
+                movieHadFrame = movie->GetTexture() != 0 && movie->GetSound();
+                movie->StopMovie();
+            }
+            sceneDuringIntro = sceneDuringIntro || dynamic_cast<Quarnel::CSpriteExEntity*>(e);
+        }
+    }
+};
+
 // The application on the real kit (offscreen video): start-up, a few frames and shutdown
 // all land in the logs of the save folder.
 TEST(DemoAppTest, RunsFramesAndLogsEveryStep)
@@ -43,7 +69,7 @@ TEST(DemoAppTest, RunsFramesAndLogsEveryStep)
     setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
     std::string save = dir / "data/Tandril Game Studios/Dunmirth - Hollowmere/SE/";
     {
-        CDemoApp app;
+        CutIntroApp app;
         EXPECT_EQ(app.GetSaveFolder(), save);
         // A desktop larger than the logical screen, so the window is not forced full screen.
         app.SetDesktopSizeSource([](int& w, int& h) {
@@ -51,9 +77,14 @@ TEST(DemoAppTest, RunsFramesAndLogsEveryStep)
             h = 1080;
             return true;
         });
-        app.SetFrameLimit(5);
+        app.SetFrameLimit(8); // the scene starts in the third, after the intro
         EXPECT_EQ(app.Run(), 0);
-        EXPECT_EQ(app.GetFrames(), 5);
+        EXPECT_EQ(app.GetFrames(), 8);
+        // The intro movie played first, with its soundtrack, before any of the scene.
+        EXPECT_TRUE(app.moviePlaying);
+        EXPECT_TRUE(app.movieHadFrame);
+        EXPECT_FALSE(app.sceneDuringIntro);
+        EXPECT_FALSE(app.IsIntroRunning());
         // The start-up audio script: the demo piece is the current music, repeating, and
         // the click has played.
         CAudioManager* audio = app.GetAudioManager();
@@ -173,7 +204,7 @@ TEST(DemoAppTest, DrawsTheDemoSpriteAndText)
     setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
     std::string shot = dir / "frame.bmp";
     {
-        CDemoApp app;
+        CutIntroApp app;
         app.SetFrameLimit(75); // more than the second of the fade at 60 frames a second
         EXPECT_EQ(app.Run(), 0);
         auto* screen = dynamic_cast<Quarnel::CScreenEx*>(app.GetEntityManager()->FindEntity("DemoScreen"));

@@ -22,8 +22,8 @@ bool RegisterTestAudioFunctions()
     return true;
 }
 
-// The game's order for the modules these tests need; the global functions come last, as
-// in the game's global API.
+// The game's order for the modules these tests need; the global functions come after the
+// entities, as in the game's global API, and the movie entity last.
 const std::vector<SScriptModule>& TestModules()
 {
     static const std::vector<SScriptModule> modules = [] {
@@ -36,6 +36,7 @@ const std::vector<SScriptModule>& TestModules()
                           "GetCurrentMusicTrackName", "GetCurrentMusicTrackDuration"},
                          {},
                          &RegisterTestAudioFunctions});
+        table.push_back(MovieEntityScriptModule());
         return table;
     }();
     return modules;
@@ -50,7 +51,7 @@ void AudioScriptTest::SetUp()
     ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
     m_oldCwd = cwd;
     ASSERT_EQ(chdir(m_work.Path().c_str()), 0);
-    FakeKit::s_current = &m_kit;
+    FakeKit::s_current = Kit();
     PelfroFramework::CEngine::SetKitFactory(&FakeKit::Create);
     CGameLog::Instance().SetDescriptionSource([] { return CGameLog::SDescription(); });
     m_engine = std::make_unique<PelfroFramework::CEngine>();
@@ -87,7 +88,7 @@ bool AudioScriptTest::Run(const std::string& code)
 void AudioScriptTest::Frame(float dt)
 {
     m_device->Render(static_cast<int>(std::lround(dt * kRate)));
-    m_kit.delta = dt;
+    Kit()->delta = dt;
     m_engine->OnFrame();
 }
 

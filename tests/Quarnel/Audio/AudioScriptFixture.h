@@ -26,6 +26,8 @@ protected:
 
     void SetUp() override;
     void TearDown() override;
+    // The kit the engine starts on.
+    virtual FakeKit* Kit() { return &m_kit; }
 
     // A file under the current folder (the name as it is on disk).
     std::string WriteSound(const std::string& name, int frames, float value = 0.5f, int rate = kRate);

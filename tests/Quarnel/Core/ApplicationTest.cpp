@@ -425,13 +425,15 @@ TEST_F(ApplicationTest, FocusLossAndGainFollowTheWindowAndCheckTheDesktopAgain)
     m_managers.calls.clear();
     m_kit.funcs[HGE_FOCUSLOSTFUNC]();
     EXPECT_FALSE(app.IsWindowActive());
-    EXPECT_EQ(m_managers.calls, std::vector<std::string>{"pause music"});
+    // Movies stop before the music pauses; on the way back the music resumes first.
+    EXPECT_EQ(m_managers.calls, (std::vector<std::string>{"stop movies", "pause music"}));
     // The desktop shrank while the game was away: regaining the focus forces full screen.
     m_desktopW = 1024;
     m_desktopH = 768;
     m_kit.funcs[HGE_FOCUSGAINFUNC]();
     EXPECT_TRUE(app.IsWindowActive());
-    EXPECT_EQ(m_managers.calls, (std::vector<std::string>{"pause music", "resume music"}));
+    EXPECT_EQ(m_managers.calls,
+              (std::vector<std::string>{"stop movies", "pause music", "resume music", "go movies"}));
     EXPECT_TRUE(app.IsFullScreenForced());
     EXPECT_FALSE(m_kit.bools[HGE_WINDOWED]);
     EXPECT_EQ(m_boxes, std::vector<std::string>{"WARNING|FORCING_FULLSCREEN"});

@@ -89,6 +89,16 @@ public:
         Record("delete entities");
     }
     int LiveEntityCount() override { return m_record.liveEntities; }
+    void StopMovies(CEntityManager* manager) override
+    {
+        EXPECT_EQ(manager, Entities());
+        Record("stop movies");
+    }
+    void GoMovies(CEntityManager* manager) override
+    {
+        EXPECT_EQ(manager, Entities());
+        Record("go movies");
+    }
 
 private:
     void Record(const std::string& call) { m_record.calls.push_back(call); }
