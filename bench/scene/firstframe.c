@@ -1,0 +1,50 @@
+/* Preloaded into either engine by run-scene: the software GL driver presents through
+   XPutImage or XShmPutImage, so the first of those calls is the first presented frame.
+   Writes CLOCK_MONOTONIC nanoseconds to $BENCH_FIRST_FRAME once. */
+#define _GNU_SOURCE
+#include <X11/Xlib.h>
+#include <dlfcn.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <time.h>
+
+static int g_done;
+
+static void Mark(void)
+{
+    if (g_done)
+        return;
+    g_done = 1;
+    const char* path = getenv("BENCH_FIRST_FRAME");
+    if (!path)
+        return;
+    struct timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    FILE* f = fopen(path, "w");
+    if (f) {
+        fprintf(f, "%lld\n", (long long)t.tv_sec * 1000000000LL + t.tv_nsec);
+        fclose(f);
+    }
+}
+
+int XPutImage(Display* d, Drawable w, GC gc, XImage* i, int sx, int sy, int dx, int dy, unsigned int wd,
+              unsigned int ht)
+{
+    static int (*next)(Display*, Drawable, GC, XImage*, int, int, int, int, unsigned int, unsigned int);
+    if (!next)
+        next = dlsym(RTLD_NEXT, "XPutImage");
+    int r = next(d, w, gc, i, sx, sy, dx, dy, wd, ht);
+    Mark();
+    return r;
+}
+
+Bool XShmPutImage(Display* d, Drawable w, GC gc, XImage* i, int sx, int sy, int dx, int dy, unsigned int wd,
+                  unsigned int ht, Bool e)
+{
+    static Bool (*next)(Display*, Drawable, GC, XImage*, int, int, int, int, unsigned int, unsigned int, Bool);
+    if (!next)
+        next = dlsym(RTLD_NEXT, "XShmPutImage");
+    Bool r = next(d, w, gc, i, sx, sy, dx, dy, wd, ht, e);
+    Mark();
+    return r;
+}
