@@ -1,5 +1,6 @@
 /* Preloaded into either engine by run-scene: the software GL driver presents through
-   XPutImage or XShmPutImage, so the first of those calls is the first presented frame.
+   XPutImage or XShmPutImage, so the first of those calls into a viewable window is the
+   first presented frame.
    Writes CLOCK_MONOTONIC nanoseconds to $BENCH_FIRST_FRAME once. */
 #define _GNU_SOURCE
 #include <X11/Xlib.h>
@@ -10,9 +11,26 @@
 
 static int g_done;
 
-static void Mark(void)
+static int IgnoreError(Display* d, XErrorEvent* e)
+{
+    (void)d;
+    (void)e;
+    return 0;
+}
+
+/* Only a frame put into a window on screen counts (not one of a hidden window). */
+static void Mark(Display* d, Drawable w)
 {
     if (g_done)
+        return;
+    /* The drawable may be a pixmap: its error is ignored. */
+    XSync(d, False);
+    int (*previous)(Display*, XErrorEvent*) = XSetErrorHandler(IgnoreError);
+    XWindowAttributes attributes;
+    Status got = XGetWindowAttributes(d, w, &attributes);
+    XSync(d, False);
+    XSetErrorHandler(previous);
+    if (!got || attributes.map_state != IsViewable)
         return;
     g_done = 1;
     const char* path = getenv("BENCH_FIRST_FRAME");
@@ -34,7 +52,7 @@ int XPutImage(Display* d, Drawable w, GC gc, XImage* i, int sx, int sy, int dx, 
     if (!next)
         next = dlsym(RTLD_NEXT, "XPutImage");
     int r = next(d, w, gc, i, sx, sy, dx, dy, wd, ht);
-    Mark();
+    Mark(d, w);
     return r;
 }
 
@@ -45,6 +63,6 @@ Bool XShmPutImage(Display* d, Drawable w, GC gc, XImage* i, int sx, int sy, int 
     if (!next)
         next = dlsym(RTLD_NEXT, "XShmPutImage");
     Bool r = next(d, w, gc, i, sx, sy, dx, dy, wd, ht, e);
-    Mark();
+    Mark(d, w);
     return r;
 }
