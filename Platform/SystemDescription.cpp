@@ -95,6 +95,9 @@ std::string MakeVideoDescription()
 
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return "Unknown";
+    // The display connection and the GL driver stay for the game's own window, which
+    // would otherwise set both up again at once; SDL lets them go when it quits.
+    SDL_GL_LoadLibrary(nullptr);
     std::string text = "Unknown";
     SDL_Window* window = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 16, 16,
                                           SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
@@ -119,7 +122,6 @@ std::string MakeVideoDescription()
         }
         SDL_DestroyWindow(window);
     }
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return text;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <string>
 
 namespace audiere {
@@ -12,6 +13,11 @@ constexpr int kDefaultRate = 44100;
 constexpr int kDefaultBufferFrames = 1024;
 // The feeder also wakes on its own, in case a request came between its checks.
 constexpr std::chrono::milliseconds kFeedPeriod(20);
+
+double SecondsNow()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 
 } // namespace
 
@@ -60,6 +66,8 @@ bool SdlDevice::Start(const char* driver, int rate, int bufferFrames)
         return false;
     }
     SetRate(have.freq);
+    // Up to four buffers ahead of the clock: what a device that plays in real time holds.
+    m_pacer.reset(new RealTimePacer(have.freq, 4.0 * have.samples / have.freq));
     m_feeder = std::thread(&SdlDevice::FeederLoop, this);
     SDL_PauseAudioDevice(m_output, 0);
     return true;
@@ -68,6 +76,11 @@ bool SdlDevice::Start(const char* driver, int rate, int bufferFrames)
 SdlDevice::~SdlDevice()
 {
     // Closing waits for a callback in progress, so no mixing outlives the device.
+    {
+        std::lock_guard<std::mutex> lock(m_paceMutex);
+        m_closing = true;
+    }
+    m_paceWake.notify_all();
     if (m_output)
         SDL_CloseAudioDevice(m_output);
     if (m_feeder.joinable()) {
@@ -85,6 +98,13 @@ SdlDevice::~SdlDevice()
 void SDLCALL SdlDevice::Callback(void* userdata, Uint8* stream, int len)
 {
     auto* device = static_cast<SdlDevice*>(userdata);
+    // SDL holds the device's lock around each callback, and closing needs it: while the
+    // device closes, callbacks return at once so that a device which does not block in
+    // between (ALSA's null device) leaves the lock free most of the time.
+    if (device->m_closing.load()) {
+        std::memset(stream, 0, size_t(len));
+        return;
+    }
     auto* out = reinterpret_cast<float*>(stream);
     int frames = len / static_cast<int>(2 * sizeof(float));
     while (frames > 0) {
@@ -94,6 +114,12 @@ void SDLCALL SdlDevice::Callback(void* userdata, Uint8* stream, int len)
             out[i] = std::clamp(out[i], -1.0f, 1.0f);
         out += 2 * block;
         frames -= block;
+    }
+    double delay = device->m_pacer->Delay(len / static_cast<int>(2 * sizeof(float)), SecondsNow());
+    if (delay > 0.0) {
+        std::unique_lock<std::mutex> lock(device->m_paceMutex);
+        device->m_paceWake.wait_for(lock, std::chrono::duration<double>(delay),
+                                    [device] { return device->m_closing.load(); });
     }
 }
 

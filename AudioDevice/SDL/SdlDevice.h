@@ -4,10 +4,13 @@
 // audio subsystem while it lives.
 
 #include "AudioDevice/MixerDevice.h"
+#include "AudioDevice/RealTimePacer.h"
 
 #include <SDL.h>
 
+#include <atomic>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -31,6 +34,10 @@ private:
 
     bool m_audioInitialised = false;
     SDL_AudioDeviceID m_output = 0;
+    std::unique_ptr<RealTimePacer> m_pacer; // SDL's audio thread only
+    std::atomic<bool> m_closing{false};
+    std::mutex m_paceMutex; // the callback's wait, cut short by closing
+    std::condition_variable m_paceWake;
     std::thread m_feeder;
     std::mutex m_wakeMutex;
     std::condition_variable m_wake;

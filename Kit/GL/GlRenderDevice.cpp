@@ -3,6 +3,7 @@
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/glcorearb.h>
 
+#include <algorithm>
 #include <cassert>
 #include <thread>
 #include <unordered_map>
@@ -11,7 +12,7 @@ namespace {
 constexpr int kMaxVertices = 4000;
 constexpr int kMaxQuads = 1000;
 
-const char* const kVertexShader = R"(#version 330 core
+const char* const kVertexShader = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec4 aColor;
 layout(location = 2) in vec2 aUv0;
@@ -19,6 +20,7 @@ layout(location = 3) in vec2 aUv1;
 uniform vec3 uViewX;
 uniform vec3 uViewY;
 uniform vec2 uTargetSize;
+uniform float uFlipY;
 uniform vec2 uTex1Scale;
 uniform vec2 uTex1Offset;
 out vec4 vColor;
@@ -27,47 +29,62 @@ out vec2 vUv1;
 void main()
 {
     vec2 p = vec2(dot(uViewX, vec3(aPos.xy, 1.0)), dot(uViewY, vec3(aPos.xy, 1.0)));
-    // Row 0 of every framebuffer is the top of the logical screen.
-    gl_Position = vec4(p / uTargetSize * 2.0 - 1.0, 0.0, 1.0);
+    // Row 0 of every framebuffer object is the top of the logical screen; the window's is its
+    // bottom (uFlipY -1).
+    vec2 ndc = p / uTargetSize * 2.0 - 1.0;
+    gl_Position = vec4(ndc.x, ndc.y * uFlipY, 0.0, 1.0);
     vColor = aColor;
     vUv0 = aUv0;
     vUv1 = aUv1 * uTex1Scale + uTex1Offset;
 }
 )";
 
-const char* const kFragmentShader = R"(#version 330 core
+// Every quad of the game draws with one stage-0 texture modulated, no stage 1 and no
+// effective alpha test: a software rasteriser pays for each unused instruction per fragment,
+// so each combination of the stages and the alpha test gets a program of its own.
+const char* const kFragmentShader = R"(
 in vec4 vColor;
 in vec2 vUv0;
 in vec2 vUv1;
 uniform sampler2D uTex0;
 uniform sampler2D uTex1;
-uniform int uStage0;      // 0 pass, 1 modulate, 2 add
-uniform int uStage1Color; // 0 pass, 1 modulate
-uniform int uStage1Alpha; // 0 pass, 1 modulate
-uniform int uAlphaTest;
 out vec4 fragColor;
 void main()
 {
     vec4 c = vColor;
-    if (uStage0 != 0)
-    {
-        vec4 t = texture(uTex0, vUv0);
-        c.rgb = uStage0 == 2 ? min(t.rgb + c.rgb, vec3(1.0)) : t.rgb * c.rgb;
-        c.a = t.a * c.a;
-    }
-    if (uStage1Color != 0)
-    {
-        vec4 t = texture(uTex1, vUv1);
-        c.rgb *= t.rgb;
-        if (uStage1Alpha != 0)
-            c.a *= t.a;
-    }
+#if STAGE0 != 0
+    vec4 t0 = texture(uTex0, vUv0);
+#if STAGE0 == 2
+    c.rgb = min(t0.rgb + c.rgb, vec3(1.0));
+#else
+    c.rgb = t0.rgb * c.rgb;
+#endif
+    c.a = t0.a * c.a;
+#endif
+#if STAGE1 != 0
+    vec4 t1 = texture(uTex1, vUv1);
+    c.rgb *= t1.rgb;
+#if STAGE1 == 2
+    c.a *= t1.a;
+#endif
+#endif
+#if ALPHA_TEST
     // Alpha test: reference 1, greater or equal, on the 8-bit value.
-    if (uAlphaTest != 0 && c.a * 255.0 < 0.5)
+    if (c.a * 255.0 < 0.5)
         discard;
+#endif
     fragColor = c;
 }
 )";
+
+// Stage 0: 0 pass, 1 modulate, 2 add; stage 1: 0 pass, 1 modulate colour, 2 modulate both.
+constexpr int kStage0Ops = 3, kStage1Ops = 3;
+constexpr int kVariants = kStage0Ops * kStage1Ops * 2;
+
+int VariantIndex(int stage0, int stage1, bool alphaTest)
+{
+    return (stage0 * kStage1Ops + stage1) * 2 + (alphaTest ? 1 : 0);
+}
 
 GLenum BlendFactor(int d3d)
 {
@@ -97,10 +114,11 @@ GLenum BlendFactor(int d3d)
     }
 }
 
-GLuint Compile(GLenum type, const char* source, std::string* error)
+GLuint Compile(GLenum type, const std::string& head, const char* body, std::string* error)
 {
     GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
+    const char* sources[] = {head.c_str(), body};
+    glShaderSource(shader, 2, sources, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -126,6 +144,13 @@ struct Target
     GLuint fbo = 0;
     HTEXTURE texture = 0;
 };
+
+struct Program
+{
+    GLuint name = 0;
+    bool failed = false;
+    GLint uViewX = -1, uViewY = -1, uTargetSize = -1, uFlipY = -1, uTex1Scale = -1, uTex1Offset = -1;
+};
 } // namespace
 
 struct GlRenderDevice::Objects
@@ -133,17 +158,70 @@ struct GlRenderDevice::Objects
     std::thread::id owner = std::this_thread::get_id();
     bool ready = false;
     int width = 0, height = 0;
-    GLuint program = 0, vao = 0, vbo = 0, ibo = 0;
+    GLuint vertexShader = 0, vao = 0, vbo = 0, ibo = 0;
+    Program programs[kVariants];
     GLuint fbo = 0, colour = 0;
     GLuint sampler0 = 0, sampler1 = 0;
-    GLint uViewX = -1, uViewY = -1, uTargetSize = -1, uTex1Scale = -1, uTex1Offset = -1;
-    GLint uStage0 = -1, uStage1Color = -1, uStage1Alpha = -1, uAlphaTest = -1;
     std::unordered_map<HTEXTURE, Texture> textures;
     std::unordered_map<HTARGET, Target> targets;
     int targetWidth = 0, targetHeight = 0;
 
+    // Direct: the logical screen is the window's back buffer itself (same size, kept
+    // across swaps), so nothing is copied to present it.
+    bool directAllowed = false, direct = false;
+    bool screenBound = true; // drawing goes to the logical screen, not a target
+
     void CheckThread() const { assert(owner == std::this_thread::get_id() && "GL is used on the main thread only"); }
+    // The program of a variant, linked on first use; null when it does not build.
+    const Program* GetProgram(int stage0, int stage1, bool alphaTest, std::string* error);
+    bool DrawsToWindow() const { return direct && screenBound; }
+    void BindScreen()
+    {
+        glBindFramebuffer(GL_FRAMEBUFFER, direct ? 0 : fbo);
+        // The window may have alpha bits: they stay 1, as the screen has none.
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, direct ? GL_FALSE : GL_TRUE);
+    }
 };
+
+const Program* GlRenderDevice::Objects::GetProgram(int stage0, int stage1, bool alphaTest, std::string* error)
+{
+    Program& p = programs[VariantIndex(stage0, stage1, alphaTest)];
+    if (p.name || p.failed)
+        return p.name ? &p : nullptr;
+    std::string head = "#version 330 core\n#define STAGE0 " + std::to_string(stage0) + "\n#define STAGE1 " +
+                       std::to_string(stage1) + "\n#define ALPHA_TEST " + (alphaTest ? "1" : "0") + "\n";
+    std::string ignored;
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, head, kFragmentShader, error ? error : &ignored);
+    if (!fs) {
+        p.failed = true;
+        return nullptr;
+    }
+    p.name = glCreateProgram();
+    glAttachShader(p.name, vertexShader);
+    glAttachShader(p.name, fs);
+    glLinkProgram(p.name);
+    glDeleteShader(fs);
+    GLint linked = 0;
+    glGetProgramiv(p.name, GL_LINK_STATUS, &linked);
+    if (!linked) {
+        if (error)
+            *error = "shader link failed";
+        glDeleteProgram(p.name);
+        p.name = 0;
+        p.failed = true;
+        return nullptr;
+    }
+    glUseProgram(p.name);
+    glUniform1i(glGetUniformLocation(p.name, "uTex0"), 0);
+    glUniform1i(glGetUniformLocation(p.name, "uTex1"), 1);
+    p.uViewX = glGetUniformLocation(p.name, "uViewX");
+    p.uViewY = glGetUniformLocation(p.name, "uViewY");
+    p.uTargetSize = glGetUniformLocation(p.name, "uTargetSize");
+    p.uFlipY = glGetUniformLocation(p.name, "uFlipY");
+    p.uTex1Scale = glGetUniformLocation(p.name, "uTex1Scale");
+    p.uTex1Offset = glGetUniformLocation(p.name, "uTex1Offset");
+    return &p;
+}
 
 GlRenderDevice::GlRenderDevice() : m_gl(new Objects) {}
 
@@ -164,7 +242,10 @@ GlRenderDevice::~GlRenderDevice()
     glDeleteBuffers(1, &g.vbo);
     glDeleteBuffers(1, &g.ibo);
     glDeleteVertexArrays(1, &g.vao);
-    glDeleteProgram(g.program);
+    for (Program& p : g.programs)
+        if (p.name)
+            glDeleteProgram(p.name);
+    glDeleteShader(g.vertexShader);
 }
 
 bool GlRenderDevice::Initiate(int width, int height, std::string* error)
@@ -174,37 +255,10 @@ bool GlRenderDevice::Initiate(int width, int height, std::string* error)
     g.width = g.targetWidth = width;
     g.height = g.targetHeight = height;
 
-    GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader, error);
-    GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, kFragmentShader, error) : 0;
-    if (!fs) {
-        if (vs)
-            glDeleteShader(vs);
+    g.vertexShader = Compile(GL_VERTEX_SHADER, "#version 330 core\n", kVertexShader, error);
+    // The variant of every sprite is built now, so a broken driver fails here.
+    if (!g.vertexShader || !g.GetProgram(1, 0, false, error))
         return false;
-    }
-    g.program = glCreateProgram();
-    glAttachShader(g.program, vs);
-    glAttachShader(g.program, fs);
-    glLinkProgram(g.program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint linked = 0;
-    glGetProgramiv(g.program, GL_LINK_STATUS, &linked);
-    if (!linked) {
-        *error = "shader link failed";
-        return false;
-    }
-    glUseProgram(g.program);
-    glUniform1i(glGetUniformLocation(g.program, "uTex0"), 0);
-    glUniform1i(glGetUniformLocation(g.program, "uTex1"), 1);
-    g.uViewX = glGetUniformLocation(g.program, "uViewX");
-    g.uViewY = glGetUniformLocation(g.program, "uViewY");
-    g.uTargetSize = glGetUniformLocation(g.program, "uTargetSize");
-    g.uTex1Scale = glGetUniformLocation(g.program, "uTex1Scale");
-    g.uTex1Offset = glGetUniformLocation(g.program, "uTex1Offset");
-    g.uStage0 = glGetUniformLocation(g.program, "uStage0");
-    g.uStage1Color = glGetUniformLocation(g.program, "uStage1Color");
-    g.uStage1Alpha = glGetUniformLocation(g.program, "uStage1Alpha");
-    g.uAlphaTest = glGetUniformLocation(g.program, "uAlphaTest");
 
     glGenVertexArrays(1, &g.vao);
     glBindVertexArray(g.vao);
@@ -334,7 +388,7 @@ bool GlRenderDevice::CreateTarget(HTARGET id, HTEXTURE texture, int width, int h
         glClearColor(0, 0, 0, 0);
         glClear(GL_COLOR_BUFFER_BIT);
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, g.fbo);
+    g.BindScreen();
     if (!complete) {
         glDeleteFramebuffers(1, &target.fbo);
         glDeleteTextures(1, &t.name);
@@ -362,7 +416,13 @@ void GlRenderDevice::SetRenderTarget(HTARGET id, int width, int height)
     Objects& g = *m_gl;
     g.CheckThread();
     auto it = id ? g.targets.find(id) : g.targets.end();
-    glBindFramebuffer(GL_FRAMEBUFFER, it != g.targets.end() ? it->second.fbo : g.fbo);
+    g.screenBound = it == g.targets.end();
+    if (g.screenBound)
+        g.BindScreen();
+    else {
+        glBindFramebuffer(GL_FRAMEBUFFER, it->second.fbo);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    }
     g.targetWidth = width;
     g.targetHeight = height;
     glViewport(0, 0, width, height);
@@ -370,11 +430,18 @@ void GlRenderDevice::SetRenderTarget(HTARGET id, int width, int height)
 
 void GlRenderDevice::Clear(DWORD color)
 {
-    m_gl->CheckThread();
+    Objects& g = *m_gl;
+    g.CheckThread();
     glDisable(GL_SCISSOR_TEST);
+    bool window = g.DrawsToWindow();
+    // The window's alpha, where it has one, reads 1 like the screen's missing alpha.
+    if (window)
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClearColor(float((color >> 16) & 0xFF) / 255.0f, float((color >> 8) & 0xFF) / 255.0f,
-                 float(color & 0xFF) / 255.0f, float(color >> 24) / 255.0f);
+                 float(color & 0xFF) / 255.0f, window ? 1.0f : float(color >> 24) / 255.0f);
     glClear(GL_COLOR_BUFFER_BIT);
+    if (window)
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
 }
 
 void GlRenderDevice::Draw(const D3DStateShadow& s, int primType, const hgeVertex* vertices, int primCount)
@@ -386,7 +453,26 @@ void GlRenderDevice::Draw(const D3DStateShadow& s, int primType, const hgeVertex
     int vertexCount = primType == HGEPRIM_QUADS ? primCount * 4 : primCount * primType;
     if (vertexCount > kMaxVertices)
         return;
-    glUseProgram(g.program);
+
+    int stage0 = 0;
+    auto tex0 = s.stage[0].texture ? g.textures.find(s.stage[0].texture) : g.textures.end();
+    if (tex0 != g.textures.end() && s.stage[0].colorOp != D3D::kDisable)
+        stage0 = s.stage[0].colorOp == D3D::kAdd ? 2 : 1;
+    int stage1 = 0;
+    auto tex1 = s.stage[1].texture ? g.textures.find(s.stage[1].texture) : g.textures.end();
+    // A disabled stage 1, or one without a texture, passes the colour through.
+    if (tex1 != g.textures.end() && s.stage[1].colorOp != D3D::kDisable)
+        stage1 = s.stage[1].alphaOp == D3D::kModulate ? 2 : 1;
+    // Blending by source alpha onto the destination (times one or inverse source alpha)
+    // leaves every pixel as it was where the 8-bit alpha is 0, which is all the test rejects.
+    bool alphaTest = s.alphaTestEnable && s.alphaRef >= 1 &&
+                     !(s.alphaBlendEnable && s.srcBlend == D3D::kSrcAlpha &&
+                       (s.destBlend == D3D::kInvSrcAlpha || s.destBlend == D3D::kOne));
+    const Program* program = g.GetProgram(stage0, stage1, alphaTest, nullptr);
+    if (!program)
+        return;
+
+    glUseProgram(program->name);
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
     // Orphan the buffer so the driver need not wait for the previous draw.
@@ -399,10 +485,7 @@ void GlRenderDevice::Draw(const D3DStateShadow& s, int primType, const hgeVertex
     } else
         glDisable(GL_BLEND);
 
-    int stage0 = 0;
-    auto tex0 = s.stage[0].texture ? g.textures.find(s.stage[0].texture) : g.textures.end();
-    if (tex0 != g.textures.end() && s.stage[0].colorOp != D3D::kDisable) {
-        stage0 = s.stage[0].colorOp == D3D::kAdd ? 2 : 1;
+    if (stage0) {
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, tex0->second.name);
         GLint wrap = s.stage[0].addressU == D3D::kClamp ? GL_CLAMP_TO_EDGE : GL_REPEAT;
@@ -416,27 +499,20 @@ void GlRenderDevice::Draw(const D3DStateShadow& s, int primType, const hgeVertex
         glSamplerParameteri(g.sampler0, GL_TEXTURE_MAG_FILTER, linearMag ? GL_LINEAR : GL_NEAREST);
         glSamplerParameteri(g.sampler0, GL_TEXTURE_MIN_FILTER, minFilter);
     }
-    int stage1Color = 0, stage1Alpha = 0;
-    auto tex1 = s.stage[1].texture ? g.textures.find(s.stage[1].texture) : g.textures.end();
-    // A disabled stage 1, or one without a texture, passes the colour through.
-    if (tex1 != g.textures.end() && s.stage[1].colorOp != D3D::kDisable) {
-        stage1Color = 1;
-        stage1Alpha = s.stage[1].alphaOp == D3D::kModulate ? 1 : 0;
+    if (stage1) {
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, tex1->second.name);
+        glUniform2f(program->uTex1Scale, s.tex1Scale[0], s.tex1Scale[1]);
+        glUniform2f(program->uTex1Offset, s.tex1Offset[0], s.tex1Offset[1]);
     }
-    glUniform1i(g.uStage0, stage0);
-    glUniform1i(g.uStage1Color, stage1Color);
-    glUniform1i(g.uStage1Alpha, stage1Alpha);
-    glUniform1i(g.uAlphaTest, s.alphaTestEnable && s.alphaRef >= 1 ? 1 : 0);
-    glUniform2f(g.uTex1Scale, s.tex1Scale[0], s.tex1Scale[1]);
-    glUniform2f(g.uTex1Offset, s.tex1Offset[0], s.tex1Offset[1]);
-    glUniform3f(g.uViewX, s.view[0], s.view[1], s.view[2]);
-    glUniform3f(g.uViewY, s.view[3], s.view[4], s.view[5]);
-    glUniform2f(g.uTargetSize, float(g.targetWidth), float(g.targetHeight));
+    bool window = g.DrawsToWindow();
+    glUniform3f(program->uViewX, s.view[0], s.view[1], s.view[2]);
+    glUniform3f(program->uViewY, s.view[3], s.view[4], s.view[5]);
+    glUniform2f(program->uTargetSize, float(g.targetWidth), float(g.targetHeight));
+    glUniform1f(program->uFlipY, window ? -1.0f : 1.0f);
 
     glEnable(GL_SCISSOR_TEST);
-    glScissor(s.clipX, s.clipY, s.clipW, s.clipH);
+    glScissor(s.clipX, window ? g.targetHeight - s.clipY - s.clipH : s.clipY, s.clipW, s.clipH);
 
     if (primType == HGEPRIM_QUADS) {
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
@@ -452,27 +528,100 @@ void GlRenderDevice::ReadFrame(std::vector<DWORD>* pixels)
     pixels->resize(size_t(g.width) * g.height);
     GLint current = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &current);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, g.fbo);
-    // Rows come bottom-of-GL first, which is the logical top.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, g.direct ? 0 : g.fbo);
+    if (g.direct)
+        glReadBuffer(GL_BACK);
     glReadPixels(0, 0, g.width, g.height, GL_BGRA, GL_UNSIGNED_BYTE, pixels->data());
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(current));
+    // The object's rows come logical top first; the window's bottom first.
+    if (g.direct)
+        for (int top = 0, bottom = g.height - 1; top < bottom; ++top, --bottom)
+            std::swap_ranges(pixels->begin() + ptrdiff_t(top) * g.width, pixels->begin() + ptrdiff_t(top + 1) * g.width,
+                             pixels->begin() + ptrdiff_t(bottom) * g.width);
+    for (DWORD& p : *pixels)
+        p |= 0xFF000000u;
+}
+
+void GlRenderDevice::WaitIdle()
+{
+    m_gl->CheckThread();
+    GLsync fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    if (!fence)
+        return;
+    // A second at most: a lost device must not hang the game.
+    glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, 1000000000ull);
+    glDeleteSync(fence);
+}
+
+bool GlRenderDevice::ProbeDirect(const std::function<void()>& swap)
+{
+    Objects& g = *m_gl;
+    g.CheckThread();
+    GLint viewport[4] = {};
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    // Two frames of their own colours: the back buffer must still hold each after its swap,
+    // or a frame asked for after its presentation could not be read back.
+    bool kept = true;
+    const float colours[2][3] = {{1, 0, 1}, {0, 1, 0}};
+    const DWORD expected[2] = {0xFFFF00FFu, 0xFF00FF00u};
+    for (int i = 0; i < 2 && kept; ++i) {
+        glClearColor(colours[i][0], colours[i][1], colours[i][2], 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        swap();
+        DWORD pixel = 0;
+        glReadBuffer(GL_BACK);
+        glReadPixels(0, 0, 1, 1, GL_BGRA, GL_UNSIGNED_BYTE, &pixel);
+        kept = (pixel | 0xFF000000u) == expected[i] && glGetError() == GL_NO_ERROR;
+    }
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    g.directAllowed = kept;
+    g.BindScreen();
+    return kept;
+}
+
+void GlRenderDevice::SetDirect(bool direct)
+{
+    Objects& g = *m_gl;
+    g.CheckThread();
+    direct = direct && g.directAllowed;
+    if (direct == g.direct)
+        return;
+    g.direct = direct;
+    if (g.screenBound)
+        g.BindScreen();
+}
+
+bool GlRenderDevice::IsDirect() const
+{
+    return m_gl->direct;
 }
 
 void GlRenderDevice::Present(int windowWidth, int windowHeight, float scale, float offsetX, float offsetY)
 {
     Objects& g = *m_gl;
     g.CheckThread();
+    if (g.direct)
+        return;
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, windowWidth, windowHeight);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, g.fbo);
     int x0 = int(offsetX + 0.5f), x1 = int(offsetX + g.width * scale + 0.5f);
     int top = int(offsetY + 0.5f), bottom = int(offsetY + g.height * scale + 0.5f);
+    // Bars only where the frame leaves some of the window uncovered.
+    if (x0 > 0 || top > 0 || x1 < windowWidth || bottom < windowHeight) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, g.fbo);
+    // Pixel for pixel when the window is the logical size: a plain copy, the same pixels.
+    bool exact = x1 - x0 == g.width && bottom - top == g.height;
     // The window's row 0 is its bottom: flip while scaling.
     glBlitFramebuffer(0, 0, g.width, g.height, x0, windowHeight - top, x1, windowHeight - bottom, GL_COLOR_BUFFER_BIT,
-                      GL_LINEAR);
-    glBindFramebuffer(GL_FRAMEBUFFER, g.fbo);
+                      exact ? GL_NEAREST : GL_LINEAR);
+    g.BindScreen();
     glViewport(0, 0, g.targetWidth, g.targetHeight);
 }

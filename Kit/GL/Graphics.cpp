@@ -60,6 +60,8 @@ struct Graphics::State
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     std::unique_ptr<IRenderDevice> device;
+    GlRenderDevice* glDevice = nullptr; // the device, when it draws into the window
+    bool directWanted = false;
     GraphicsSettings settings;
     std::thread::id mainThread;
     Letterbox letterbox;
@@ -85,6 +87,8 @@ struct Graphics::State
 
     D3DStateShadow shadow;
     std::vector<DWORD> frame;
+    bool frameStale = false; // a scene ended since the frame was read
+
     Stats stats;
 
     bool IsMainThread() const { return std::this_thread::get_id() == mainThread; }
@@ -256,12 +260,15 @@ bool Graphics::Initiate(SDL_Window* window, const GraphicsSettings& settings)
     }
     SDL_GL_MakeCurrent(window, s.context);
     s.window = window;
-    if (!InitiateWithDevice(std::unique_ptr<IRenderDevice>(new GlRenderDevice), settings)) {
+    auto* gl = new GlRenderDevice;
+    if (!InitiateWithDevice(std::unique_ptr<IRenderDevice>(gl), settings)) {
         SDL_GL_DeleteContext(s.context);
         s.context = nullptr;
         s.window = nullptr;
         return false;
     }
+    s.glDevice = gl;
+    gl->ProbeDirect([window] { SDL_GL_SwapWindow(window); });
     OnWindowResized();
     return true;
 }
@@ -300,6 +307,7 @@ void Graphics::Shutdown()
     if (!s.device)
         return;
     s.vertArray = nullptr;
+    s.glDevice = nullptr;
     s.device.reset();
     {
         std::lock_guard<std::mutex> lock(s.textureMutex);
@@ -308,6 +316,7 @@ void Graphics::Shutdown()
     }
     s.targets.clear();
     s.frame.clear();
+    s.frameStale = false;
     if (s.context) {
         SDL_GL_DeleteContext(s.context);
         s.context = nullptr;
@@ -359,11 +368,19 @@ void Graphics::OnWindowResized()
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(s.window, &w, &h);
     s.letterbox = Letterbox::Fit(w, h, s.settings.screenWidth, s.settings.screenHeight);
+    // A window of the logical size shows the logical screen pixel for pixel: drawn into it
+    // directly, nothing is copied. Switched as the next scene on the screen begins.
+    s.directWanted = w == s.settings.screenWidth && h == s.settings.screenHeight;
 }
 
 Letterbox Graphics::GetLetterbox() const
 {
     return m_state->letterbox;
+}
+
+bool Graphics::DrawsIntoWindow() const
+{
+    return m_state->glDevice && m_state->glDevice->IsDirect();
 }
 
 bool Graphics::Gfx_BeginScene(HTARGET target)
@@ -378,6 +395,8 @@ bool Graphics::Gfx_BeginScene(HTARGET target)
     }
     if (target && !s.targets.count(target))
         return false;
+    if (!target && s.glDevice)
+        s.glDevice->SetDirect(s.directWanted);
     if (target != s.currentTarget) {
         s.currentTarget = target;
         s.device->SetRenderTarget(target, s.TargetWidth(), s.TargetHeight());
@@ -396,8 +415,10 @@ void Graphics::Gfx_EndScene()
     if (!s.device || !s.vertArray)
         return;
     s.RenderBatch(true);
-    // The read-lock of the screen surface after every scene: the finished frame is read back.
-    s.device->ReadFrame(&s.frame);
+    // The read-lock of the screen surface after every scene waits for the device; the pixels
+    // are read only when someone asks for them.
+    s.device->WaitIdle();
+    s.frameStale = true;
     if (!s.currentTarget) {
         if (s.window) {
             int w = 0, h = 0;
@@ -790,9 +811,10 @@ void Graphics::System_Snapshot(const char* filename)
         filename = name;
     }
     if (s.frame.empty())
-        s.device->ReadFrame(&s.frame);
+        s.frameStale = true;
+    const std::vector<DWORD>& frame = GetFinishedFrame();
     int w = s.settings.screenWidth, h = s.settings.screenHeight;
-    if (s.frame.size() != size_t(w) * h)
+    if (frame.size() != size_t(w) * h)
         return;
     int rowBytes = (w * 3 + 3) & ~3;
     std::vector<unsigned char> bmp;
@@ -814,7 +836,7 @@ void Graphics::System_Snapshot(const char* filename)
     WriteLe(bmp, 0, 4);
     WriteLe(bmp, 0, 4);
     for (int y = h - 1; y >= 0; --y) {
-        const DWORD* row = &s.frame[size_t(y) * w];
+        const DWORD* row = &frame[size_t(y) * w];
         for (int x = 0; x < w; ++x) {
             bmp.push_back((unsigned char)(row[x]));
             bmp.push_back((unsigned char)(row[x] >> 8));
@@ -833,9 +855,14 @@ void Graphics::System_Snapshot(const char* filename)
     std::fclose(f);
 }
 
-const std::vector<DWORD>& Graphics::GetFinishedFrame() const
+const std::vector<DWORD>& Graphics::GetFinishedFrame()
 {
-    return m_state->frame;
+    State& s = *m_state;
+    if (s.frameStale && s.device) {
+        s.device->ReadFrame(&s.frame);
+        s.frameStale = false;
+    }
+    return s.frame;
 }
 
 const D3DStateShadow& Graphics::GetStateShadow() const

@@ -60,6 +60,9 @@ public:
     // The window's drawable size changed: the framebuffer is scaled into it anew.
     void OnWindowResized();
     Letterbox GetLetterbox() const;
+    // Whether the logical screen is drawn straight into the window (a window of the logical
+    // size whose back buffer keeps its pixels), not into a framebuffer object scaled into it.
+    bool DrawsIntoWindow() const;
 
     bool Gfx_BeginScene(HTARGET target);
     void Gfx_EndScene();
@@ -87,9 +90,10 @@ public:
     // Saves the finished frame as a BMP file; without a name as the next free "shot%03d.bmp".
     void System_Snapshot(const char* filename);
 
-    // The last finished frame as read back by Gfx_EndScene (top row first, 0xAARRGGBB,
-    // screenWidth x screenHeight); empty before the first scene.
-    const std::vector<DWORD>& GetFinishedFrame() const;
+    // The last finished frame (top row first, 0xAARRGGBB, screenWidth x screenHeight), read
+    // back from the logical framebuffer on the first call after a scene ended; empty before
+    // the first scene. Call it between scenes.
+    const std::vector<DWORD>& GetFinishedFrame();
     // The Direct3D state record the drawing algorithms keep.
     const D3DStateShadow& GetStateShadow() const;
     struct Stats

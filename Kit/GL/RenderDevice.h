@@ -35,6 +35,8 @@ public:
     virtual void Draw(const D3DStateShadow& state, int primType, const hgeVertex* vertices, int primCount) = 0;
     // Reads the logical framebuffer, top row first, as 0xAARRGGBB words.
     virtual void ReadFrame(std::vector<DWORD>* pixels) = 0;
+    // Returns when everything drawn so far is finished (what a read-lock of the screen waits for).
+    virtual void WaitIdle() = 0;
     // Shows the logical framebuffer in the window, scaled and letterboxed.
     virtual void Present(int windowWidth, int windowHeight, float scale, float offsetX, float offsetY) = 0;
 };

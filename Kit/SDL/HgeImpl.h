@@ -192,6 +192,9 @@ private:
     bool m_initiated = false;
     bool m_active = false;
     bool m_quit = false;
+    // A quit request the exit function refused: frames run even while suspended, so a game
+    // that ends from its frame function is not held until the focus comes back.
+    bool m_quitRefused = false;
     int m_startNesting = 0;
 
     // States

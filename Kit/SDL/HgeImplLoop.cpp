@@ -170,7 +170,7 @@ bool HGE_Impl::System_Start()
         if (m_quit)
             break;
 
-        if (m_active || m_dontSuspend) {
+        if (m_active || m_dontSuspend || m_quitRefused) {
             DWORD dt;
             do {
                 dt = m_clock->Now() - m_timer.GetFrameStart();
@@ -211,6 +211,7 @@ bool HGE_Impl::System_Start()
     if (m_startNesting == 0) {
         m_active = false;
         m_quit = false;
+        m_quitRefused = false;
     }
     return true;
 }
@@ -222,8 +223,10 @@ void HGE_Impl::ClearQueue()
 
 bool HGE_Impl::AskExit()
 {
-    if (m_exitFunc && !m_exitFunc())
+    if (m_exitFunc && !m_exitFunc()) {
+        m_quitRefused = true;
         return false;
+    }
     m_quit = true;
     m_active = false;
     return true;
@@ -231,6 +234,8 @@ bool HGE_Impl::AskExit()
 
 void HGE_Impl::FocusChange(bool active)
 {
+    if (active)
+        m_quitRefused = false;
     if (m_active == active)
         return;
     m_active = active;

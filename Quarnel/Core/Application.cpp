@@ -39,20 +39,16 @@ bool BeforeToggleCallback()
 
 bool SdlDesktopSize(int& width, int& height)
 {
-    bool started = false;
-    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-            return false;
-        started = true;
-    }
+    // Video stays up for the window that follows rather than being set up twice; SDL lets
+    // it go when it quits.
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return false;
     SDL_DisplayMode mode;
     bool ok = SDL_GetDesktopDisplayMode(0, &mode) == 0;
     if (ok) {
         width = mode.w;
         height = mode.h;
     }
-    if (started)
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return ok;
 }
 

@@ -263,6 +263,56 @@ TEST_F(HgeImplTest, FocusLossSuspendsUnlessToldNotTo)
     EXPECT_FALSE(g_kit->System_IsActive());
 }
 
+// Gives the focus back after many sleeps, so a loop that waits for it cannot hang the test.
+class FocusReturningClock : public SteppingClock
+{
+public:
+    bool returned = false;
+    void Sleep(DWORD ms) override
+    {
+        SteppingClock::Sleep(ms);
+        if (sleeps == 2000) {
+            returned = true;
+            SDL_Event gained{};
+            gained.type = SDL_WINDOWEVENT;
+            gained.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+            SDL_PushEvent(&gained);
+        }
+    }
+};
+
+bool EndOnceExitWasAsked()
+{
+    g_frames++;
+    return g_exitAsks > 0;
+}
+
+TEST_F(HgeImplTest, RefusedQuitWhileSuspendedRunsTheFramesThatEndTheGame)
+{
+    FocusReturningClock focusClock;
+    impl->SetClock(&focusClock);
+    // The game refuses the kit's quit and ends from its next frame instead.
+    g_kit->System_SetState(HGE_FRAMEFUNC, EndOnceExitWasAsked);
+    g_kit->System_SetState(HGE_EXITFUNC, ExitFunc);
+    g_kit->System_SetState(HGE_DONTSUSPEND, false);
+    ASSERT_TRUE(g_kit->System_Initiate()) << g_kit->System_GetErrorMessage();
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    // The focus goes, then the quit request comes (SIGTERM, the session ending).
+    SDL_Event lost{};
+    lost.type = SDL_WINDOWEVENT;
+    lost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    SDL_PushEvent(&lost);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    EXPECT_TRUE(g_kit->System_Start());
+    EXPECT_EQ(g_exitAsks, 1);
+    EXPECT_EQ(g_frames, 1);
+    EXPECT_FALSE(focusClock.returned) << "the game ended only when the focus came back";
+    impl->SetClock(&clock);
+}
+
 TEST_F(HgeImplTest, FramePacingAddsTheExtraDelay)
 {
     g_kit->System_SetState(HGE_FRAMEFUNC, CountingFrame);

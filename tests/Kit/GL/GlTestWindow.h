@@ -1,6 +1,7 @@
 #pragma once
 // A hidden SDL window with a GL 3.3 core context behind a Graphics object, for tests that
-// draw and read the logical framebuffer back. Needs SDL_VIDEODRIVER=offscreen (or a display).
+// draw and read the logical framebuffer back. The window is twice as wide as the logical
+// screen unless another width is given. Needs SDL_VIDEODRIVER=offscreen (or a display).
 
 #include "Kit/GL/Graphics.h"
 
@@ -15,7 +16,8 @@
 class GlTestWindow
 {
 public:
-    explicit GlTestWindow(int width = 64, int height = 64, GraphicsSettings settings = GraphicsSettings())
+    explicit GlTestWindow(int width = 64, int height = 64, GraphicsSettings settings = GraphicsSettings(),
+                          int windowWidth = 0)
     {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             m_error = SDL_GetError();
@@ -27,7 +29,7 @@ public:
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-        m_window = SDL_CreateWindow("test", 0, 0, width * 2, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        m_window = SDL_CreateWindow("test", 0, 0, windowWidth ? windowWidth : width * 2, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
         if (!m_window) {
             m_error = SDL_GetError();
             return;

@@ -415,3 +415,24 @@ TEST(GraphicsBatch, TextureLoadReadsThroughTheResourceService)
     EXPECT_NE(errors[0].find("\nFileName: a.bin"), std::string::npos);
     EXPECT_EQ(freed.size(), 1u);
 }
+
+TEST(GraphicsBatch, SceneEndWaitsForTheDeviceAndReadsTheFrameOnlyWhenAsked)
+{
+    Fixture f;
+    ASSERT_TRUE(f.ready);
+    EXPECT_TRUE(f.gfx->GetFinishedFrame().empty());
+    for (int scene = 0; scene < 3; ++scene) {
+        ASSERT_TRUE(f.gfx->Gfx_BeginScene(0));
+        f.gfx->Gfx_EndScene();
+    }
+    EXPECT_EQ(f.device->waits, 3);
+    EXPECT_EQ(f.device->reads, 0);
+    // One read for the frame however often it is asked for, a new one after the next scene.
+    EXPECT_FALSE(f.gfx->GetFinishedFrame().empty());
+    f.gfx->GetFinishedFrame();
+    EXPECT_EQ(f.device->reads, 1);
+    ASSERT_TRUE(f.gfx->Gfx_BeginScene(0));
+    f.gfx->Gfx_EndScene();
+    f.gfx->GetFinishedFrame();
+    EXPECT_EQ(f.device->reads, 2);
+}

@@ -306,3 +306,105 @@ TEST_F(GraphicsPixel, LetterboxFitsTheWindow)
     EXPECT_FLOAT_EQ(box.offsetX, 32.0f);
     EXPECT_FLOAT_EQ(box.offsetY, 0.0f);
 }
+
+// Where the 8-bit alpha comes out 0, blending by source alpha onto the destination leaves
+// the pixel exactly as it was, with or without the alpha test.
+TEST_F(GraphicsPixel, AlphaZeroLeavesThePixelUnderSourceAlphaBlends)
+{
+    // Texel alpha 1 times vertex alpha 0x40 is 0.25 of a step: 0 in 8 bits.
+    HTEXTURE faint = Texture(1, 1, {0x01FFFFFF});
+    HTEXTURE clear = Texture(1, 1, {0x00FFFFFF});
+    struct Case
+    {
+        const char* name;
+        int blend;
+        HTEXTURE tex;
+        DWORD colour;
+    } cases[] = {
+        {"alpha blend, vertex alpha 0", BLEND_DEFAULT, 0, 0x00FFFFFF},
+        {"alpha add, vertex alpha 0", BLEND_ALPHAADD, 0, 0x00FFFFFF},
+        {"colour add, texel alpha 0", BLEND_COLORADD | BLEND_ALPHABLEND, clear, 0xFFFFFFFF},
+        {"alpha blend, faint texel", BLEND_DEFAULT, faint, 0x40FFFFFF},
+        {"alpha add, faint texel", BLEND_ALPHAADD, faint, 0x40FFFFFF},
+    };
+    for (const Case& c : cases) {
+        G().Gfx_BeginScene(0);
+        G().Gfx_Clear(0xFF808080);
+        hgeQuad q = Rect(0, 0, 8, 8, c.colour, c.tex, c.blend);
+        G().Gfx_RenderQuad(&q);
+        G().Gfx_EndScene();
+        EXPECT_EQ(Pixel(4, 4), 0xFF808080u) << c.name;
+    }
+}
+
+namespace {
+// A scene of the features whose pixels depend on the orientation of the framebuffer:
+// clipping, a render target's texture, textures, blends reading the destination.
+std::vector<DWORD> DrawFeatureScene(GlTestWindow& window)
+{
+    Graphics& g = *window.gfx;
+    HTEXTURE tex = g.Texture_Create(2, 2);
+    DWORD* p = g.Texture_Lock(tex, false, 0, 0, 0, 0);
+    const DWORD texels[4] = {0xFFFF0000, 0x8000FF00, 0xFF0000FF, 0x40FFFFFF};
+    std::copy(texels, texels + 4, p);
+    g.Texture_Unlock(tex);
+    HTARGET target = g.Target_Create(16, 16, false);
+    g.Gfx_BeginScene(target);
+    g.Gfx_Clear(0xFF000000);
+    hgeQuad top = Rect(0, 0, 16, 5, 0xFFFFFF00);
+    g.Gfx_RenderQuad(&top);
+    g.Gfx_EndScene();
+
+    g.Gfx_BeginScene(0);
+    g.Gfx_Clear(0xFF203040);
+    hgeQuad q = Rect(2, 3, 20, 14, 0xFFFFFFFF, tex);
+    g.Gfx_RenderQuad(&q);
+    q = Rect(24, 3, 20, 14, 0xFF404040, tex, BLEND_COLORADD | BLEND_ALPHABLEND);
+    g.Gfx_RenderQuad(&q);
+    q = Rect(40, 40, 20, 20, 0xFFFFFFFF, g.Target_GetTexture(target));
+    g.Gfx_RenderQuad(&q);
+    q = Rect(10, 10, 30, 30, 0x80FF8000);
+    g.Gfx_RenderQuad(&q);
+    q = Rect(0, 30, 20, 20, 0xFF6080A0, 0, BLEND_CUSTOM | 0x400 | 0x4000); // destination alpha
+    g.Gfx_RenderQuad(&q);
+    g.Gfx_SetClipping(5, 44, 30, 9);
+    q = Rect(0, 0, 64, 64, 0xFF00FFFF);
+    g.Gfx_RenderQuad(&q);
+    g.Gfx_SetClipping(0, 0, 0, 0);
+    g.Gfx_EndScene();
+    std::vector<DWORD> frame = g.GetFinishedFrame();
+    g.Target_Free(target);
+    g.Texture_Free(tex);
+    return frame;
+}
+} // namespace
+
+TEST(GraphicsWindow, DrawnIntoAWindowOfTheLogicalSizeTheFrameIsTheSame)
+{
+    std::vector<DWORD> scaled, direct;
+    {
+        GlTestWindow window(64, 64);
+        if (!window.Ready())
+            GTEST_SKIP() << "no GL context: " << window.Error();
+        EXPECT_FALSE(window.gfx->DrawsIntoWindow());
+        scaled = DrawFeatureScene(window);
+    }
+    {
+        GlTestWindow window(64, 64, GraphicsSettings(), 64);
+        ASSERT_TRUE(window.Ready()) << window.Error();
+        window.gfx->Gfx_BeginScene(0);
+        window.gfx->Gfx_EndScene();
+        if (!window.gfx->DrawsIntoWindow())
+            GTEST_SKIP() << "this driver does not keep the back buffer across swaps";
+        direct = DrawFeatureScene(window);
+    }
+    ASSERT_EQ(direct.size(), scaled.size());
+    int differing = 0;
+    for (size_t i = 0; i < direct.size(); ++i)
+        differing += direct[i] != scaled[i];
+    EXPECT_EQ(differing, 0);
+    // The clipped band and the target's yellow top show where they should.
+    EXPECT_EQ(direct[size_t(48) * 64 + 10], 0xFF00FFFFu);
+    EXPECT_EQ(direct[size_t(42) * 64 + 50], 0xFFFFFF00u);
+    EXPECT_EQ(direct[size_t(56) * 64 + 50], 0xFF000000u);
+}

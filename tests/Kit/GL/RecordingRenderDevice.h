@@ -37,7 +37,12 @@ public:
             call.vertices.assign(v, v + primCount * (primType == HGEPRIM_QUADS ? 4 : primType));
         draws.push_back(std::move(call));
     }
-    void ReadFrame(std::vector<DWORD>* pixels) override { pixels->assign(4, 0); }
+    void ReadFrame(std::vector<DWORD>* pixels) override
+    {
+        ++reads;
+        pixels->assign(4, 0);
+    }
+    void WaitIdle() override { ++waits; }
     void Present(int, int, float, float, float) override {}
 
     bool keepVertices = true;
@@ -46,6 +51,8 @@ public:
     std::vector<HTEXTURE> deletes;
     std::vector<HTARGET> targets;
     std::vector<DWORD> clears;
+    int reads = 0;
+    int waits = 0;
 
 private:
     int m_maxTextures;

@@ -1,0 +1,70 @@
+// The game application running bench/scene/Sprites.lua in place of the demo scene, for
+// run-scene: the script's global BenchFrame(elapsed) is called every frame, as a screen's
+// update would be. Arguments: scene script, N, warm-up frames, measured frames. Prints
+// "frame_ms <mean>" after the measured frames and ends through the normal exit path.
+#include "Quarnel/Core/Script/ScriptHost.h"
+#include "Quarnel/Core/RunLoop.h"
+#include "src/DemoApp.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+class CSceneHost : public CDemoApp
+{
+public:
+    CSceneHost(int warm, int measured) : m_warm(warm), m_measured(measured)
+    {
+        // As fast as the device goes: no frame limit, no vsync.
+        SetFrameRate(0);
+    }
+
+    int RunScene(const std::string& script, int sprites)
+    {
+        if (!Init())
+            return 1;
+        ScriptHost::Instance().SetGlobal("BENCH_N", sprites);
+        if (!ScriptHost::Instance().DoFile(script))
+            return 1;
+        Quarnel::CApplication::Run();
+        return 0;
+    }
+
+    void RunLoopFrame(Quarnel::CRunLoop* loop, float elapsed) override
+    {
+        ScriptHost::Instance().ScriptCall<void>("BenchFrame", elapsed);
+        CDemoApp::RunLoopFrame(loop, elapsed);
+        int frames = GetFrames();
+        if (frames == m_warm)
+            m_start = Clock::now();
+        else if (frames == m_warm + m_measured) {
+            double ms = std::chrono::duration<double, std::milli>(Clock::now() - m_start).count();
+            std::printf("frame_ms %.3f\n", ms / m_measured);
+            std::fflush(stdout);
+            loop->RequestStop();
+        }
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    int m_warm;
+    int m_measured;
+    Clock::time_point m_start;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: %s scene.lua N [warm-up frames] [measured frames]\n", argv[0]);
+        return 2;
+    }
+    int warm = argc > 3 ? std::atoi(argv[3]) : 60;
+    int measured = argc > 4 ? std::atoi(argv[4]) : 300;
+    CSceneHost host(warm, measured);
+    return host.RunScene(argv[1], std::atoi(argv[2]));
+}

@@ -1,0 +1,1 @@
+-- An empty game on the default loop: the yardstick for start-up and exit.
