@@ -22,7 +22,7 @@ uint32_t BmpPixel(const std::string& bmp, int width, int height, int x, int y)
 }
 } // namespace
 
-TEST(HelperClassesThroughKit, SpriteAndFontDrawOnTheScreen)
+TEST(HelperClassesThroughKit, SpriteAndFontDrawWithATextureLoadedOnAnotherThread)
 {
     TempDir dir;
     HGE* kit = hgeCreate(HGE_VERSION);
