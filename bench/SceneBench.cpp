@@ -11,6 +11,7 @@
 #include "Quarnel/Core/GameLog.h"
 #include "Quarnel/Scene/AnimExEntity.h"
 #include "Quarnel/Scene/EntityManager.h"
+#include "Quarnel/Scene/SceneEngineManagers.h"
 #include "Quarnel/Scene/SpriteExEntity.h"
 #include "bench/NullRenderDevice.h"
 #include "tests/Kit/RecordingHge.h"
@@ -93,6 +94,7 @@ struct SScene
         std::filesystem::create_directories(folder);
         CGameLog::Instance().SetDescriptionSource([] { return CGameLog::SDescription(); });
         engine.reset(new PelfroFramework::CEngine());
+        engine->InstallManagers(std::make_unique<Quarnel::CSceneEngineManagers>());
         engine->SetSaveFolder(folder.string() + "/");
         engine->Startup();
         Build(count);

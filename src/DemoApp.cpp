@@ -2,12 +2,12 @@
 
 #include "Kit/hgeAnimation.h"
 #include "Kit/hgeFont.h"
+#include "Quarnel/Audio/AudioEngineManagers.h"
 #include "Quarnel/Core/SaveFolder.h"
 #include "Quarnel/Core/Script/HostCheck.h"
 #include "Quarnel/Core/Script/ScriptHost.h"
 #include "Quarnel/Core/Script/ScriptModules.h"
 #include "Quarnel/Saving/StringTable.h"
-#include "Quarnel/Scene/EntityManager.h"
 #include "src/Base/ScriptModuleTable.h"
 
 namespace {
@@ -29,6 +29,7 @@ CDemoApp::CDemoApp() : m_resources(new CDemoResources(*this))
     SetResourceScript(kResourceScript);
     SetSaveFolder(SelectSaveFolder(kSaveFolderPath, "."));
     InstallScriptModules(GetGameScriptModules());
+    InstallManagers(std::make_unique<Quarnel::CAudioEngineManagers>());
     StringTable::Instance().Load(kStringsFile);
     Quarnel::SetSceneResources(m_resources.get());
 }
@@ -37,7 +38,7 @@ CDemoApp::~CDemoApp()
 {
     // The entities go first: they may still point at the demo's animations.
     if (m_entityManager) {
-        delete m_entityManager;
+        GetManagers().DeleteEntityManager(m_entityManager);
         m_entityManager = nullptr;
     }
     Quarnel::SetSceneResources(nullptr);

@@ -46,7 +46,12 @@ HGE_Impl::~HGE_Impl()
 
 const char* HGE_Impl::System_GetErrorMessage()
 {
-    return m_error.c_str();
+    // The preloader's loads post errors from their thread: each reader keeps its own copy,
+    // valid until its next call.
+    thread_local std::string copy;
+    std::lock_guard<std::mutex> lock(m_errorMutex);
+    copy = m_error;
+    return copy.c_str();
 }
 
 void HGE_Impl::System_Log(const char* format, ...)

@@ -153,7 +153,6 @@ public:
     // For tests: feeds one window event as the message loop would.
     void HandleEvent(const SDL_Event& event);
     int GetStartNesting() const { return m_startNesting; }
-    const WindowToggle& GetWindowToggle() const { return m_toggle; }
     int GetPacingExtraDelay() const { return m_timer.GetExtraDelay(); }
 
 private:
@@ -163,8 +162,6 @@ private:
     // WindowToggle::Host
     bool IsWindowed() override { return m_windowed; }
     void SetWindowed(bool windowed) override { System_SetStateBool(HGE_WINDOWED, windowed); }
-    void MinimizeWindow() override;
-    float GetTime() override { return Timer_GetTime(); }
 
     // Mouse positions arrive in window units: the letterbox is fitted to the window size.
     void UpdateInputLetterbox();
@@ -175,7 +172,6 @@ private:
     void ApplyWindowMode();
     void UpdateCursorVisibility();
     void ClearQueue();
-    void PumpEvents();
     bool AskExit();
 
     static HGE_Impl* s_instance;

@@ -100,7 +100,6 @@ bool HGE_Impl::System_Initiate()
         SDL_GL_SetSwapInterval(0);
     // The kit's own sound stays off: audio has its own device.
 
-    SDL_ShowWindow(m_window);
     if (!m_arrowCursor)
         m_arrowCursor = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
     if (!m_windowCursor)
@@ -109,11 +108,12 @@ bool HGE_Impl::System_Initiate()
     UpdateInputLetterbox();
     // Typed characters come in one 8-bit code page: 1252 unless the settings choose 1250 or 1251.
     m_input.SetCodePage(m_ini.GetInt("SYSTEM", "CodePage", 1252));
-    // The first frame must not flash whatever the window held before.
+    // The window shows only after its first black frame, so it never flashes what it held.
     if (m_graphics->Gfx_BeginScene(0)) {
         m_graphics->Gfx_Clear(0xFF000000);
         m_graphics->Gfx_EndScene();
     }
+    SDL_ShowWindow(m_window);
     LogLine("Init done.\n");
 
     m_timer.Reset(m_clock->Now());
@@ -201,7 +201,6 @@ bool HGE_Impl::System_Start()
             } else if (m_timer.ShouldSleep(dt)) {
                 m_clock->Sleep(1);
             }
-            m_toggle.OnLoopPass();
         } else {
             m_clock->Sleep(1);
         }
@@ -254,13 +253,14 @@ void HGE_Impl::HandleEvent(const SDL_Event& event)
     case SDL_WINDOWEVENT:
         switch (event.window.event) {
         case SDL_WINDOWEVENT_CLOSE:
+            // SDL queues a quit with the close of the last window: one click asks once.
             AskExit();
+            SDL_FlushEvent(SDL_QUIT);
             return;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
         case SDL_WINDOWEVENT_FOCUS_LOST: {
             bool activating = event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
             FocusChange(activating);
-            m_toggle.OnActivate(activating);
             UpdateCursorVisibility();
             break;
         }
@@ -282,9 +282,6 @@ void HGE_Impl::HandleEvent(const SDL_Event& event)
             AskExit();
             return;
         }
-        if (m_active && key.scancode == SDL_SCANCODE_TAB &&
-            m_toggle.OnKeyDown(9, (key.mod & KMOD_LGUI) != 0, (key.mod & KMOD_RGUI) != 0))
-            return;
         break;
     }
     default:
@@ -313,21 +310,15 @@ void HGE_Impl::UpdateInputLetterbox()
     m_input.SetLetterbox(Letterbox::Fit(width, height, m_screenWidth, m_screenHeight));
 }
 
-void HGE_Impl::MinimizeWindow()
-{
-    if (m_window)
-        SDL_MinimizeWindow(m_window);
-}
-
 void HGE_Impl::UpdateCursorVisibility()
 {
     if (!m_window)
         return;
-    if (m_hideMouse && m_active) {
+    // A null window cursor means none, not the one shown before.
+    if ((m_hideMouse && m_active) || !m_windowCursor) {
         SDL_ShowCursor(SDL_DISABLE);
     } else {
-        if (m_windowCursor)
-            SDL_SetCursor(m_windowCursor);
+        SDL_SetCursor(m_windowCursor);
         SDL_ShowCursor(SDL_ENABLE);
     }
 }

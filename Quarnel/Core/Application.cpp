@@ -3,12 +3,10 @@
 #include "Kit/KeyCodes.h"
 #include "Platform/MessageService.h"
 #include "Platform/PathResolver.h"
-#include "Quarnel/Audio/AudioManager.h"
 #include "Quarnel/Core/CursorSprite.h"
 #include "Quarnel/Core/GameLog.h"
 #include "Quarnel/Core/RenderContext.h"
 #include "Quarnel/Core/Script/HtmlText.h"
-#include "Quarnel/Saving/StringTable.h"
 
 #include <SDL.h>
 
@@ -108,6 +106,9 @@ void CApplication::ReadDesktopSize()
         m_desktopWidth = width;
         m_desktopHeight = height;
     }
+    m_desktopSizeKnown = ok;
+    if (ok)
+        m_desktopWarned = false;
 }
 
 bool CApplication::Init()
@@ -129,6 +130,15 @@ void CApplication::ForceFullScreenIfNeeded()
 {
     if (m_forceGuard)
         return;
+    // An unknown desktop must not force full screen on every start. Warned here, after
+    // start-up, so the row lands in this run's log.
+    if (!m_desktopSizeKnown) {
+        if (!m_desktopWarned)
+            CGameLog::Warning("The desktop size cannot be read: the window is taken as fitting.");
+        m_desktopWarned = true;
+        m_fullScreenForced = false;
+        return;
+    }
     // Greater or equal: a window exactly the desktop's size has no room for its frame.
     m_fullScreenForced =
         m_width >= static_cast<float>(m_desktopWidth) || m_height >= static_cast<float>(m_desktopHeight);
@@ -308,7 +318,7 @@ bool CApplication::FocusLost()
 {
     m_windowActive = false;
     if (m_audioManager)
-        m_audioManager->PauseCurrentMusic();
+        GetManagers().PauseMusic(m_audioManager);
     return false;
 }
 
@@ -319,7 +329,7 @@ bool CApplication::FocusGain()
     ForceFullScreenIfNeeded();
     // Resumes with the end callback the piece holds, so a chain of pieces goes on.
     if (m_audioManager)
-        m_audioManager->ResumeCurrentMusic();
+        GetManagers().ResumeMusic(m_audioManager);
     return false;
 }
 
@@ -353,7 +363,7 @@ bool CApplication::OpenUrl(const std::string& url)
 
 std::string CApplication::LocalizedText(const std::string& key)
 {
-    return StringTable::Instance().GetString(key);
+    return GetManagers().LocalizedText(key);
 }
 
 HCURSOR CApplication::ArrowCursor()

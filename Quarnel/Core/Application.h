@@ -108,6 +108,8 @@ private:
     bool m_trackMouseOutside = true;
     int32_t m_desktopWidth = 0;
     int32_t m_desktopHeight = 0;
+    bool m_desktopSizeKnown = true; // false after a failed read: the window then fits
+    bool m_desktopWarned = false;
     CPointer<CRunLoop> m_runLoop;
     std::shared_ptr<CCursor> m_currentCursor;
     int32_t m_cursorMode = kCursorArrow;

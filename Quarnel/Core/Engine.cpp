@@ -1,14 +1,9 @@
 #include "Quarnel/Core/Engine.h"
 
-#include "AudioDevice/AudioApi.h"
 #include "Kit/hgeResourceManager.h"
 #include "Kit/hgeSprite.h"
 #include "Platform/MessageService.h"
-#include "Quarnel/Audio/AudioManager.h"
-#include "Quarnel/Audio/Track.h"
 #include "Quarnel/Core/GameLog.h"
-#include "Quarnel/Scene/CountBase.h"
-#include "Quarnel/Scene/EntityManager.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -51,16 +46,6 @@ bool FocusGainCallback()
 bool ExitCallback()
 {
     return g_engine ? g_engine->Exit() : true;
-}
-
-int LiveEntityCount()
-{
-    return CCountBase::GetLiveCount();
-}
-
-int LiveTrackCount()
-{
-    return PelfroFramework::CTrack::GetLiveCount();
 }
 
 bool ExecutablePath(std::string& path, int& error)
@@ -117,7 +102,12 @@ void CEngine::SetKitFactory(KitFactory factory)
     g_kitFactory = factory;
 }
 
-CEngine::CEngine()
+void CEngine::InstallManagers(std::unique_ptr<CEngineManagers> managers)
+{
+    m_managers = managers ? std::move(managers) : std::make_unique<CEngineManagers>();
+}
+
+CEngine::CEngine() : m_managers(new CEngineManagers())
 {
     m_hge = (g_kitFactory ? g_kitFactory : &hgeCreate)(HGE_VERSION);
     g_engine = this;
@@ -128,18 +118,20 @@ CEngine::~CEngine()
 {
     // The managers are destroyed in the order entities, audio, resources, kit.
     if (m_entityManager) {
-        delete m_entityManager;
+        m_managers->DeleteEntityManager(m_entityManager);
         m_entityManager = nullptr;
     }
-    KitLog("----HINT: EntityManager is destroyed (" + std::to_string(LiveEntityCount()) + ").");
-    CGameLog::Info("EntityManager is destroyed: " + std::to_string(LiveEntityCount()));
+    std::string entities = std::to_string(m_managers->LiveEntityCount());
+    KitLog("----HINT: EntityManager is destroyed (" + entities + ").");
+    CGameLog::Info("EntityManager is destroyed: " + entities);
 
     if (m_audioManager) {
-        delete m_audioManager;
+        m_managers->DeleteAudioManager(m_audioManager);
         m_audioManager = nullptr;
     }
-    KitLog("----HINT: AudioManager is destroyed (" + std::to_string(LiveTrackCount()) + ").");
-    CGameLog::Info("AudioManager is destroyed: " + std::to_string(LiveTrackCount()));
+    std::string tracks = std::to_string(m_managers->LiveTrackCount());
+    KitLog("----HINT: AudioManager is destroyed (" + tracks + ").");
+    CGameLog::Info("AudioManager is destroyed: " + tracks);
 
     if (m_resourceManager) {
         m_resourceManager->Purge();
@@ -173,9 +165,8 @@ bool CEngine::Startup()
 {
     // The device is opened here rather than by the manager, so the warning below comes
     // before anything else; without one the game runs silent.
-    m_audioManager = new CAudioManager(); // owned; deleted by the destructor after the entities
-    m_audioManager->SetDevice(audiere::OpenDevice(nullptr, "global=false"));
-    if (!m_audioManager->HasDevice())
+    m_audioManager = m_managers->CreateAudioManager(); // owned; deleted by the destructor after the entities
+    if (m_audioManager && !m_managers->HasAudioDevice(m_audioManager))
         Platform::ShowMessage({"Warning", "Sound Card not detected. The game will continue without audio.",
                                Platform::EMessageIcon::None, nullptr});
 
@@ -236,9 +227,9 @@ bool CEngine::Startup()
     if (m_audioManager) {
         KitLog("----HINT: AudioManager is created.");
         CGameLog::Info("AudioManager is created.");
-        if (m_audioManager->HasDevice()) {
-            m_audioManager->SetSoundVolume(m_hge->Ini_GetFloat("SYSTEM", "SoundVolume", 1.0f));
-            m_audioManager->SetMusicVolume(m_hge->Ini_GetFloat("SYSTEM", "MusicVolume", 0.8f));
+        if (m_managers->HasAudioDevice(m_audioManager)) {
+            float sound = m_hge->Ini_GetFloat("SYSTEM", "SoundVolume", 1.0f);
+            m_managers->SetAudioVolumes(m_audioManager, sound, m_hge->Ini_GetFloat("SYSTEM", "MusicVolume", 0.8f));
             KitLog("----HINT: Audio device is created.");
             CGameLog::Info("Audio device is created.");
         } else {
@@ -271,7 +262,7 @@ bool CEngine::Startup()
         CGameLog::Warning("Resource file is not used.");
     }
 
-    m_entityManager = new CEntityManager(); // owned; deleted first by the destructor
+    m_entityManager = m_managers->CreateEntityManager(); // owned; deleted first by the destructor
     KitLog("----HINT: EntityManager is created.");
     CGameLog::Info("EntityManager is created.");
     return true;
@@ -282,9 +273,9 @@ bool CEngine::OnFrame()
     float elapsed = m_hge->Timer_GetDelta() * m_timeScale;
     m_hge->Input_GetMousePos(&m_mouseX, &m_mouseY);
     if (m_entityManager)
-        m_entityManager->Update(elapsed);
+        m_managers->UpdateEntities(m_entityManager, elapsed);
     if (m_audioManager)
-        m_audioManager->Update(elapsed);
+        m_managers->UpdateAudio(m_audioManager, elapsed);
     Update(elapsed);
     return m_exit;
 }
@@ -294,7 +285,7 @@ bool CEngine::OnRender()
     m_hge->Gfx_BeginScene();
     m_hge->Gfx_Clear(m_clearColor);
     if (m_entityManager)
-        m_entityManager->Render();
+        m_managers->RenderEntities(m_entityManager);
     Render();
     // The cursor sprite comes from the resource manager; without one nothing is drawn.
     if (m_resourceManager && m_drawSpriteCursor && m_hge->System_GetState(HGE_HIDEMOUSE) &&

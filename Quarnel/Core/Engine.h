@@ -9,7 +9,9 @@
 // loop on the main thread.
 
 #include "Kit/HGE.h"
+#include "Quarnel/Core/EngineManagers.h"
 
+#include <memory>
 #include <string>
 
 class hgeResourceManager;
@@ -32,6 +34,12 @@ public:
     // Where engines made from now on take their kit; null restores hgeCreate. Tests give
     // a fake kit this way.
     static void SetKitFactory(KitFactory factory);
+
+    // How the managers of the layers above are made, driven and deleted; installed before
+    // Startup by the application (or a test) from the highest layer it links. Null
+    // restores the bare default.
+    void InstallManagers(std::unique_ptr<CEngineManagers> managers);
+    CEngineManagers& GetManagers() const { return *m_managers; }
 
     // Logs, settings copy, kit states and kit start; false when the kit cannot start.
     bool Startup();
@@ -127,6 +135,8 @@ protected:
 
 private:
     void KitLog(const std::string& line);
+
+    std::unique_ptr<CEngineManagers> m_managers;
 };
 
 // The process-wide engine: set by the engine's constructor and never cleared.

@@ -47,12 +47,12 @@ void CRunLoop::Pop()
         stack.erase(it);
 }
 
-void CRunLoop::Finish()
+void CRunLoop::Finish(bool notify)
 {
     Pop();
     m_running = false;
     m_stopRequested = false;
-    if (m_delegate)
+    if (notify && m_delegate)
         m_delegate->RunLoopDidFinish(this);
 }
 
@@ -73,15 +73,15 @@ void CRunLoop::Run()
     }
     // The kit's loop can also end without a stop (window closed, or it could not start):
     // the loop must not stay on the stack, where the next frame would reach it after it
-    // is gone.
+    // is gone. Nobody asked for that stop, so the delegate hears nothing of it.
     if (m_running)
-        Finish();
+        Finish(false);
 }
 
 bool CRunLoop::Frame()
 {
     if (m_stopRequested) {
-        Finish();
+        Finish(true);
         return true;
     }
     float elapsed = 0.0f;

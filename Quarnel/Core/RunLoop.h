@@ -43,8 +43,8 @@ public:
 
 private:
     void Pop();
-    // Leaves the stack, clears the running state and tells the delegate the loop is done.
-    void Finish();
+    // Leaves the stack and clears the running state; tells the delegate when asked to.
+    void Finish(bool notify);
 
     bool m_running = false;
     bool m_stopRequested = false;

@@ -4,6 +4,8 @@
 
 #include "Kit/hgeFont.h"
 #include "Kit/hgeSprite.h"
+#include "KitReference.h"
+#include "Support/KitSamples.h"
 #include "Support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -24,22 +26,21 @@ uint32_t BmpPixel(const std::string& bmp, int width, int height, int x, int y)
 
 TEST(HelperClassesThroughKit, SpriteAndFontDrawWithATextureLoadedOnAnotherThread)
 {
+    SKIP_WITHOUT_KIT_SAMPLES();
     TempDir dir;
-    HGE* kit = hgeCreate(HGE_VERSION);
-    ASSERT_NE(kit, nullptr);
+    KitReference kit;
+    ASSERT_NE(kit.Get(), nullptr);
     kit->System_SetState(HGE_WINDOWED, true);
     kit->System_SetState(HGE_SCREENWIDTH, 320);
     kit->System_SetState(HGE_SCREENHEIGHT, 240);
     kit->System_SetState(HGE_LOGFILE, (dir / "app.log").c_str());
     if (!kit->System_Initiate()) {
-        std::string error = kit->System_GetErrorMessage();
-        kit->Release();
-        GTEST_SKIP() << "no window: " << error;
+        GTEST_SKIP() << "no window: " << kit->System_GetErrorMessage();
     }
     // A texture loaded on another thread is decoded there and uploaded at its first bind.
     HTEXTURE tex = 0;
-    std::string font = std::string(QUARNEL_KIT_SAMPLES) + "/font1.fnt";
-    std::thread worker([&] { tex = kit->Texture_Load((std::string(QUARNEL_KIT_SAMPLES) + "/bg.png").c_str()); });
+    std::string font = KitSamples::Path("font1.fnt");
+    std::thread worker([&] { tex = kit->Texture_Load(KitSamples::Path("bg.png").c_str()); });
     worker.join();
     ASSERT_NE(tex, 0u);
     {
@@ -68,5 +69,4 @@ TEST(HelperClassesThroughKit, SpriteAndFontDrawWithATextureLoadedOnAnotherThread
     EXPECT_GT(lit, 20);
     kit->Texture_Free(tex);
     kit->System_Shutdown();
-    kit->Release();
 }

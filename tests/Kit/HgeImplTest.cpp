@@ -1,10 +1,13 @@
 #include "Kit/SDL/HgeImpl.h"
 
+#include "KitReference.h"
 #include "Support/TempDir.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -78,7 +81,7 @@ class HgeImplTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        g_kit = hgeCreate(HGE_VERSION);
+        g_kit = kit.Get();
         ASSERT_NE(g_kit, nullptr);
         impl = static_cast<HGE_Impl*>(g_kit);
         impl->SetClock(&clock);
@@ -98,13 +101,14 @@ protected:
 
     void TearDown() override
     {
-        impl->SetClock(nullptr);
-        g_kit->Release();
+        if (impl)
+            impl->SetClock(nullptr);
         g_kit = nullptr;
     }
 
     TempDir dir;
     SteppingClock clock;
+    KitReference kit; // released before the clock and the folder go
     HGE_Impl* impl = nullptr;
 };
 
@@ -113,18 +117,21 @@ protected:
 TEST(HgeCreateTest, AcceptsOnlyItsVersionAndCountsReferences)
 {
     EXPECT_EQ(hgeCreate(0x170), nullptr);
-    HGE* first = hgeCreate(HGE_VERSION);
-    HGE* second = hgeCreate(HGE_VERSION);
-    EXPECT_EQ(first, second);
-    second->Release();
-    EXPECT_EQ(HGE_Impl::Instance(), first); // one reference left
-    first->Release();
+    {
+        KitReference first;
+        {
+            KitReference second;
+            EXPECT_EQ(first.Get(), second.Get());
+        }
+        EXPECT_EQ(HGE_Impl::Instance(), first.Get()); // one reference left
+    }
     EXPECT_EQ(HGE_Impl::Instance(), nullptr);
 }
 
 TEST(HgeStateTest, DefaultsAndUnknownNumbers)
 {
-    HGE* kit = hgeCreate(HGE_VERSION);
+    KitReference kit;
+    ASSERT_NE(kit.Get(), nullptr);
     EXPECT_FALSE(kit->System_GetState(HGE_WINDOWED));
     EXPECT_TRUE(kit->System_GetState(HGE_USESOUND));
     EXPECT_TRUE(kit->System_GetState(HGE_HIDEMOUSE));
@@ -151,7 +158,6 @@ TEST(HgeStateTest, DefaultsAndUnknownNumbers)
     kit->System_SetState(static_cast<hgeIntState>(99), 5);
     kit->System_SetState(static_cast<hgeStringState>(98), "x");
     EXPECT_EQ(kit->System_GetState(static_cast<hgeIntState>(99)), 0);
-    kit->Release();
 }
 
 TEST_F(HgeImplTest, StartFailsWithoutWindowOrFrameFunction)
@@ -331,25 +337,96 @@ TEST_F(HgeImplTest, AltF4AsksTheExitFunctionAndMakesNoKeyEvent)
     EXPECT_FALSE(g_kit->Input_GetKeyState(HGEK_F4));
 }
 
-TEST_F(HgeImplTest, WinTabInFullScreenSwallowsTheTabAndDropsToAWindow)
+TEST_F(HgeImplTest, WinTabInFullScreenPassesThroughUnchanged)
 {
     g_kit->System_SetState(HGE_WINDOWED, false);
     ASSERT_TRUE(g_kit->System_Initiate()) << g_kit->System_GetErrorMessage();
-
-    // Inactive: the key passes through as input.
-    impl->HandleEvent(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_TAB, KMOD_LGUI));
-    EXPECT_FALSE(g_kit->System_GetState(HGE_WINDOWED));
-    EXPECT_TRUE(g_kit->Input_GetKeyState(HGEK_TAB));
-    impl->HandleEvent(KeyEvent(SDL_KEYUP, SDL_SCANCODE_TAB, KMOD_LGUI));
-
     SDL_Event gained{};
     gained.type = SDL_WINDOWEVENT;
     gained.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
     impl->HandleEvent(gained);
     ASSERT_TRUE(g_kit->System_IsActive());
 
-    impl->HandleEvent(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_TAB, KMOD_LGUI));
-    EXPECT_TRUE(g_kit->System_GetState(HGE_WINDOWED));
-    EXPECT_TRUE(impl->GetWindowToggle().IsPending());
-    EXPECT_FALSE(g_kit->Input_GetKeyState(HGEK_TAB)); // swallowed
+    for (Uint16 winKey : {KMOD_LGUI, KMOD_RGUI}) {
+        impl->HandleEvent(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_TAB, winKey));
+        EXPECT_FALSE(g_kit->System_GetState(HGE_WINDOWED)) << winKey;
+        EXPECT_TRUE(g_kit->Input_GetKeyState(HGEK_TAB)) << winKey;
+        impl->HandleEvent(KeyEvent(SDL_KEYUP, SDL_SCANCODE_TAB, winKey));
+    }
+}
+
+namespace {
+SDL_Event WindowEvent(SDL_WindowEventID id)
+{
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = id;
+    return event;
+}
+
+SDL_Event QuitEvent()
+{
+    SDL_Event event{};
+    event.type = SDL_QUIT;
+    return event;
+}
+} // namespace
+
+TEST_F(HgeImplTest, OneCloseRequestAsksTheExitFunctionOnce)
+{
+    // A click on the close box of the last window: SDL queues the close and then a quit.
+    g_kit->System_SetState(HGE_FRAMEFUNC, CountingFrame);
+    g_kit->System_SetState(HGE_EXITFUNC, ExitFunc);
+    ASSERT_TRUE(g_kit->System_Initiate()) << g_kit->System_GetErrorMessage();
+    for (bool allow : {false, true}) {
+        SCOPED_TRACE(allow ? "allowed" : "vetoed");
+        g_exitAsks = 0;
+        g_frames = 0;
+        g_allowExit = allow;
+        g_stopAt = allow ? 1000000 : 3; // a veto keeps the loop running
+        SDL_Event close = WindowEvent(SDL_WINDOWEVENT_CLOSE), quit = QuitEvent();
+        SDL_PushEvent(&close);
+        SDL_PushEvent(&quit);
+        EXPECT_TRUE(g_kit->System_Start());
+        EXPECT_EQ(g_exitAsks, 1);
+        EXPECT_EQ(g_frames, allow ? 0 : 3);
+    }
+}
+
+TEST_F(HgeImplTest, ErrorTextStaysWhileAnotherThreadPostsAnother)
+{
+    EXPECT_EQ(g_kit->Resource_Load((dir / "a.png").c_str()), nullptr);
+    const char* seen = g_kit->System_GetErrorMessage();
+    std::string expected = "Can't load resource: " + dir / "a.png";
+    ASSERT_STREQ(seen, expected.c_str());
+    // A longer text makes the kit's own string grow into new memory.
+    std::string longName = dir / (std::string(300, 'b') + ".png");
+    std::thread loader([&] { EXPECT_EQ(g_kit->Resource_Load(longName.c_str()), nullptr); });
+    loader.join();
+    EXPECT_STREQ(seen, expected.c_str());
+    EXPECT_EQ(std::string(g_kit->System_GetErrorMessage()), "Can't load resource: " + longName);
+}
+
+TEST_F(HgeImplTest, NullWindowCursorShowsNoCursor)
+{
+    g_kit->System_SetState(HGE_HIDEMOUSE, false);
+    ASSERT_TRUE(g_kit->System_Initiate()) << g_kit->System_GetErrorMessage();
+    g_kit->System_SetCursor(nullptr);
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+    // Headless video drivers make no cursors; with one, it shows again.
+    SDL_Cursor* arrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+    if (arrow) {
+        g_kit->System_SetCursor(arrow);
+        EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+        g_kit->System_SetCursor(nullptr);
+        SDL_FreeCursor(arrow);
+    }
+}
+
+TEST_F(HgeImplTest, WindowIsShownAfterStart)
+{
+    ASSERT_TRUE(g_kit->System_Initiate()) << g_kit->System_GetErrorMessage();
+    SDL_Window* window = g_kit->System_GetState(HGE_HWND);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN);
 }

@@ -6,6 +6,7 @@
 #include "Kit/hgeFont.h"
 #include "Kit/hgeSprite.h"
 #include "RecordingHge.h"
+#include "Support/KitSamples.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,6 @@
 #include <string>
 
 namespace {
-const std::string kSamples = QUARNEL_KIT_SAMPLES;
 
 class KitDrawing : public testing::Test
 {
@@ -47,8 +47,9 @@ protected:
 
 TEST_F(KitDrawing, SampleFontsLoadAndDraw)
 {
+    SKIP_WITHOUT_KIT_SAMPLES();
     for (const char* name : {"font1.fnt", "font2.fnt", "font3.fnt"}) {
-        std::string path = kSamples + "/" + name;
+        std::string path = KitSamples::Path(name);
         CFormat_hgeFont font(path.c_str());
         ASSERT_NE(font.GetTexture(), 0u) << name;
         ASSERT_NE(font.GetSprite('A'), nullptr) << name;
@@ -87,9 +88,10 @@ TEST_F(KitDrawing, DemoMediaLoadAndBlend)
 
 TEST_F(KitDrawing, SampleTexturesLoadAndDraw)
 {
+    SKIP_WITHOUT_KIT_SAMPLES();
     for (const char* name :
          {"bg.png", "bg2.png", "cursor.png", "objects.png", "particles.png", "zazaka.png", "texture.jpg"}) {
-        std::string path = kSamples + "/" + name;
+        std::string path = KitSamples::Path(name);
         HTEXTURE tex = G().Texture_Load(path.c_str(), 0, false);
         ASSERT_NE(tex, 0u) << name;
         int w = G().Texture_GetWidth(tex, true), h = G().Texture_GetHeight(tex, true);

@@ -5,6 +5,8 @@
 #include "Kit/hgeParticleSystem.h"
 #include "Kit/hgeResourceManager.h"
 #include "Kit/hgeSprite.h"
+#include "KitReference.h"
+#include "Support/KitSamples.h"
 #include "Support/TempDir.h"
 #include "tools/ImageFiles.h"
 
@@ -19,21 +21,15 @@ class KitResourcesTest : public testing::Test
 protected:
     void SetUp() override
     {
-        m_kit = hgeCreate(HGE_VERSION);
-        ASSERT_NE(m_kit, nullptr);
+        SKIP_WITHOUT_KIT_SAMPLES();
+        ASSERT_NE(m_kit.Get(), nullptr);
         m_kit->System_SetState(HGE_WINDOWED, true);
         m_kit->System_SetState(HGE_USESOUND, false);
         m_kit->System_SetState(HGE_LOGFILE, (m_dir / "kit.log").c_str());
         ASSERT_TRUE(m_kit->System_Initiate()) << m_kit->System_GetErrorMessage();
     }
-    void TearDown() override
-    {
-        m_kit->System_Shutdown();
-        m_kit->Release();
-    }
-
     TempDir m_dir;
-    HGE* m_kit = nullptr;
+    KitReference m_kit; // released, with the kit's shutdown, before the folder goes
 };
 
 std::vector<float> Positions(hgeParticleSystem& ps)
@@ -51,7 +47,7 @@ std::vector<float> Positions(hgeParticleSystem& ps)
 TEST_F(KitResourcesTest, ScriptTexturesAndParticlesThroughTheKit)
 {
     m_dir.Write("particles.png", ImageFiles::Png(128, 32, std::vector<uint32_t>(128 * 32, 0xFFFFFFFF)));
-    std::string psi = TempDir::Read(std::string(QUARNEL_KIT_SAMPLES) + "/particle4.psi");
+    std::string psi = TempDir::Read(KitSamples::Path("particle4.psi"));
     m_dir.Write("burst.psi", psi);
     std::string script = m_dir.Write("game.res", "Texture parts { filename=\"" + (m_dir / "particles.png") +
                                                      "\" resgroup=1 }\n"

@@ -4,6 +4,7 @@
 
 #include "HelperTestKit.h"
 #include "Kit/hgeSprite.h"
+#include "Support/KitSamples.h"
 #include "Support/TempDir.h"
 
 #include <cmath>
@@ -11,11 +12,6 @@
 #include <vector>
 
 namespace {
-std::string Sample(const std::string& name)
-{
-    return std::string(QUARNEL_KIT_SAMPLES) + "/" + name;
-}
-
 hgeParticleSystemInfo SteadyInfo(int emission, float life)
 {
     hgeParticleSystemInfo info{};
@@ -37,7 +33,7 @@ protected:
     hgeParticleSystemInfo ReadSample(const std::string& name, DWORD* editorSprite = nullptr)
     {
         DWORD size = 0;
-        void* data = m_kit.Resource_Load(Sample(name).c_str(), &size);
+        void* data = m_kit.Resource_Load(KitSamples::Path(name).c_str(), &size);
         EXPECT_NE(data, nullptr) << name;
         hgeParticleSystemInfo info{};
         EXPECT_TRUE(hgeParticleSystem::ReadInfo(data, size, &info, editorSprite)) << name;
@@ -67,6 +63,7 @@ protected:
 
 TEST_F(ParticleTest, SampleFileReadFieldByField)
 {
+    SKIP_WITHOUT_KIT_SAMPLES();
     DWORD editorSprite = 0;
     hgeParticleSystemInfo in = ReadSample("particle1.psi", &editorSprite);
     EXPECT_EQ(editorSprite >> 16, 4u);    // blend mode
@@ -115,6 +112,7 @@ TEST_F(ParticleTest, SampleFileReadFieldByField)
 
 TEST_F(ParticleTest, EverySampleHoldsSensibleValues)
 {
+    SKIP_WITHOUT_KIT_SAMPLES();
     const char* files[] = {"particle1.psi", "particle2.psi", "particle3.psi", "particle4.psi", "particle5.psi",
                            "particle6.psi", "particle7.psi", "particle8.psi", "particle9.psi", "trail.psi"};
     for (const char* f : files) {
@@ -166,16 +164,17 @@ TEST_F(ParticleTest, ShortOrMissingFilesEmitNothing)
 
 TEST_F(ParticleTest, SeededRunsRepeat)
 {
-    hgeParticleSystem ps(Sample("particle2.psi").c_str(), &m_sprite);
+    SKIP_WITHOUT_KIT_SAMPLES();
+    hgeParticleSystem ps(KitSamples::Path("particle2.psi").c_str(), &m_sprite);
     m_kit.Random_Seed(1234);
     std::vector<float> first = Run(ps);
     ASSERT_FALSE(first.empty());
 
-    hgeParticleSystem again(Sample("particle2.psi").c_str(), &m_sprite);
+    hgeParticleSystem again(KitSamples::Path("particle2.psi").c_str(), &m_sprite);
     m_kit.Random_Seed(1234);
     EXPECT_EQ(Run(again), first);
 
-    hgeParticleSystem other(Sample("particle2.psi").c_str(), &m_sprite);
+    hgeParticleSystem other(KitSamples::Path("particle2.psi").c_str(), &m_sprite);
     m_kit.Random_Seed(99);
     EXPECT_NE(Run(other), first);
 }
@@ -272,7 +271,8 @@ TEST_F(ParticleTest, ParticlesLeaveInTheirDirectionAndMoveWithTheEmitterOnlyWhen
 
 TEST_F(ParticleTest, DrawingWithoutASpriteDrawsNothing)
 {
-    hgeParticleSystem ps(Sample("particle1.psi").c_str(), nullptr);
+    SKIP_WITHOUT_KIT_SAMPLES();
+    hgeParticleSystem ps(KitSamples::Path("particle1.psi").c_str(), nullptr);
     ps.Fire();
     ps.Update(0.1f);
     ASSERT_GT(ps.GetParticlesAlive(), 0);

@@ -10,6 +10,7 @@
 #include "Kit/hgeParticleSystem.h"
 #include "Kit/hgeSprite.h"
 #include "Kit/hgeStringTable.h"
+#include "Support/KitSamples.h"
 #include "Support/TempDir.h"
 #include "tools/ImageFiles.h"
 
@@ -27,8 +28,14 @@ protected:
         m_dir.Write("font.fnt", "[HGEFONT]\nBitmap=tex.png\nChar=\"A\",0,0,8,16,0,1\nChar=\"B\",8,0,8,16,1,0\n");
         m_dir.Write("strings.txt", "[HGESTRINGTABLE]\nhello=\"world\"\n");
         m_dir.Write("raw.dat", "raw bytes");
+    }
+    // Every script here holds the editor's particle system.
+    void SetUp() override
+    {
+        SKIP_WITHOUT_KIT_SAMPLES();
         DWORD size = 0;
-        void* psi = m_kit.Resource_Load((std::string(QUARNEL_KIT_SAMPLES) + "/particle1.psi").c_str(), &size);
+        void* psi = m_kit.Resource_Load(KitSamples::Path("particle1.psi").c_str(), &size);
+        ASSERT_NE(psi, nullptr);
         m_dir.Write("fire.psi", std::string(static_cast<const char*>(psi), size));
         m_kit.Resource_Free(psi);
     }

@@ -1,5 +1,6 @@
 #include "AudioScriptFixture.h"
 
+#include "Quarnel/Audio/AudioEngineManagers.h"
 #include "Quarnel/Audio/AudioScriptFunctions.h"
 #include "Quarnel/Audio/AudioScriptModules.h"
 #include "Quarnel/Core/GameLog.h"
@@ -53,6 +54,7 @@ void AudioScriptTest::SetUp()
     PelfroFramework::CEngine::SetKitFactory(&FakeKit::Create);
     CGameLog::Instance().SetDescriptionSource([] { return CGameLog::SDescription(); });
     m_engine = std::make_unique<PelfroFramework::CEngine>();
+    m_engine->InstallManagers(std::make_unique<Quarnel::CAudioEngineManagers>());
     m_engine->SetSaveFolder(m_save.Path() + "/");
     ASSERT_TRUE(m_engine->Startup());
     ASSERT_NE(Audio(), nullptr);

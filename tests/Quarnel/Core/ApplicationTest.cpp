@@ -3,16 +3,14 @@
 #include "Kit/HelperKit.h"
 #include "Kit/hgeAnimation.h"
 #include "Platform/MessageService.h"
-#include "Quarnel/Audio/AudioManager.h"
 #include "Quarnel/Core/GameLog.h"
 #include "Quarnel/Core/RenderContext.h"
-#include "Quarnel/Saving/StringTable.h"
 
 #include "FakeKit.h"
+#include "FakeManagers.h"
 #include "Support/TempDir.h"
 
 #include <gtest/gtest.h>
-#include <sndfile.h>
 
 #include <cstdlib>
 #include <memory>
@@ -54,6 +52,7 @@ public:
 class TestApp : public CApplication
 {
 public:
+    explicit TestApp(FakeManagers::SRecord& managers) { InstallManagers(std::make_unique<FakeManagers>(managers)); }
     std::vector<std::string> messages; // "caption|text" of DisplayMessage
     std::vector<std::string> opened;
     int toggles = 0, refreshes = 0, updates = 0;
@@ -93,9 +92,7 @@ protected:
         FakeKit::s_current = &m_kit;
         PelfroFramework::CEngine::SetKitFactory(&FakeKit::Create);
         CGameLog::Instance().SetDescriptionSource([] { return CGameLog::SDescription(); });
-        // The texts come from the string table; here each is its own key.
-        for (const char* key : {"WARNING", "FORCING_FULLSCREEN", "CANNOT_SWITCH_WINDOWED"})
-            StringTable::Instance().SetString(key, key);
+        // The texts come through the installed managers; here each is its own key.
         Platform::SetMessageService([this](const Platform::SMessage& m) {
             m_boxes.push_back(m.caption + "|" + m.text);
             m_boxIcons.push_back(m.icon);
@@ -116,7 +113,7 @@ protected:
     TestApp& Start(int desktopW, int desktopH, bool windowed, float w = 1024, float h = 768)
     {
         m_work.Write("app.ini", windowed ? "[SYSTEM]\nWindowed=1\n" : "[SYSTEM]\nWindowed=0\n");
-        m_app.reset(new TestApp());
+        m_app.reset(new TestApp(m_managers));
         m_app->SetSaveFolder(m_save.Path() + "/");
         m_app->SetSize(w, h);
         m_desktopW = desktopW;
@@ -124,7 +121,7 @@ protected:
         m_app->SetDesktopSizeSource([this](int& dw, int& dh) {
             dw = m_desktopW;
             dh = m_desktopH;
-            return true;
+            return m_desktopReadable;
         });
         EXPECT_TRUE(m_app->Init());
         return *m_app;
@@ -142,8 +139,10 @@ protected:
     std::string m_oldCwd;
     TempDir m_work, m_save;
     AppKit m_kit;
+    FakeManagers::SRecord m_managers;
     std::unique_ptr<TestApp> m_app;
     int m_desktopW = 0, m_desktopH = 0;
+    bool m_desktopReadable = true;
     std::vector<std::string> m_boxes;
     std::vector<Platform::EMessageIcon> m_boxIcons;
 };
@@ -165,7 +164,7 @@ TEST_F(ApplicationTest, InitStartsTheEngineThenMakesTheRenderContextAndInstallsT
 TEST_F(ApplicationTest, InitFailsWhenTheEngineCannotStart)
 {
     m_kit.initiateResult = false;
-    m_app.reset(new TestApp());
+    m_app.reset(new TestApp(m_managers));
     m_app->SetSaveFolder(m_save.Path() + "/");
     EXPECT_FALSE(m_app->Init());
     EXPECT_EQ(Quarnel::CRenderContext::Current(), nullptr);
@@ -382,57 +381,42 @@ TEST_F(ApplicationTest, LeavingTheWindowHidesTheSpriteCursorShowsTheArrowAndComi
     EXPECT_EQ(app.GetCursorMode(), 1);
 }
 
+TEST_F(ApplicationTest, UnreadableDesktopTakesTheWindowAsFittingAndWarns)
+{
+    m_desktopReadable = false;
+    TestApp& app = Start(0, 0, true);
+    EXPECT_FALSE(app.IsFullScreenForced());
+    EXPECT_TRUE(m_kit.bools[HGE_WINDOWED]);
+    EXPECT_TRUE(m_boxes.empty());
+    const std::string warning = "The desktop size cannot be read: the window is taken as fitting.";
+    std::string rows = Rows();
+    EXPECT_NE(rows.find(warning), std::string::npos) << rows;
+
+    // Still unreadable at the next activation: nothing forced, and no second row.
+    m_kit.funcs[HGE_FOCUSGAINFUNC]();
+    EXPECT_FALSE(app.IsFullScreenForced());
+    EXPECT_TRUE(m_kit.bools[HGE_WINDOWED]);
+    rows = Rows();
+    EXPECT_EQ(rows.find(warning, rows.find(warning) + 1), std::string::npos);
+}
+
 TEST_F(ApplicationTest, FocusLossAndGainFollowTheWindowAndCheckTheDesktopAgain)
 {
     TestApp& app = Start(1920, 1080, true);
     ASSERT_FALSE(app.IsFullScreenForced());
+    m_managers.calls.clear();
     m_kit.funcs[HGE_FOCUSLOSTFUNC]();
     EXPECT_FALSE(app.IsWindowActive());
+    EXPECT_EQ(m_managers.calls, std::vector<std::string>{"pause music"});
     // The desktop shrank while the game was away: regaining the focus forces full screen.
     m_desktopW = 1024;
     m_desktopH = 768;
     m_kit.funcs[HGE_FOCUSGAINFUNC]();
     EXPECT_TRUE(app.IsWindowActive());
+    EXPECT_EQ(m_managers.calls, (std::vector<std::string>{"pause music", "resume music"}));
     EXPECT_TRUE(app.IsFullScreenForced());
     EXPECT_FALSE(m_kit.bools[HGE_WINDOWED]);
     EXPECT_EQ(m_boxes, std::vector<std::string>{"WARNING|FORCING_FULLSCREEN"});
-}
-
-// Focus loss pauses the current piece where it is; focus gain resumes it with the end
-// callback it holds.
-TEST_F(ApplicationTest, FocusLossPausesTheCurrentMusicAndFocusGainResumesIt)
-{
-    std::string file = m_work.Path() + "/theme.wav";
-    SF_INFO info{};
-    info.samplerate = 8000;
-    info.channels = 1;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-    SNDFILE* sound = sf_open(file.c_str(), SFM_WRITE, &info);
-    ASSERT_NE(sound, nullptr);
-    std::vector<short> frames(80000, 1000);
-    sf_writef_short(sound, frames.data(), 80000);
-    sf_close(sound);
-
-    TestApp& app = Start(1920, 1080, true);
-    CAudioManager* audio = app.GetAudioManager();
-    ASSERT_TRUE(audio && audio->HasDevice());
-    m_kit.funcs[HGE_FOCUSLOSTFUNC](); // nothing playing: nothing to pause
-    m_kit.funcs[HGE_FOCUSGAINFUNC]();
-    ASSERT_TRUE(audio->LoadMusic("theme", file, 1.0f));
-    int fired = 0;
-    audio->PlayMusic("theme", true, [&] { ++fired; });
-    PelfroFramework::CMusicTrack* track = audio->FindMusicTrack("theme");
-
-    m_kit.funcs[HGE_FOCUSLOSTFUNC]();
-    EXPECT_TRUE(track->IsPaused());
-    EXPECT_FALSE(track->GetStream()->isPlaying());
-    int position = track->GetStream()->getPosition();
-    m_kit.funcs[HGE_FOCUSGAINFUNC]();
-    EXPECT_FALSE(track->IsPaused());
-    EXPECT_TRUE(track->GetStream()->isPlaying());
-    EXPECT_TRUE(track->HasEndCallback());
-    EXPECT_GE(track->GetStream()->getPosition(), position);
-    EXPECT_EQ(fired, 0);
 }
 
 TEST_F(ApplicationTest, RunFramesUntilTheExitFlagStopsTheLoop)

@@ -1,16 +1,15 @@
 #include "Quarnel/Core/Engine.h"
 
 #include "Platform/MessageService.h"
-#include "Quarnel/Audio/AudioManager.h"
 #include "Quarnel/Core/Drawing.h"
 #include "Kit/HelperKit.h"
 #include "Quarnel/Core/GameLog.h"
 
-#include "FakeKit.h"
+#include "EngineFixture.h"
+#include "FakeManagers.h"
 #include "Support/TempDir.h"
 
 #include <gtest/gtest.h>
-#include <sndfile.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -30,34 +29,6 @@ std::string ExecutablePath()
     char buffer[4096];
     ssize_t size = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
     return size > 0 ? std::string(buffer, static_cast<size_t>(size)) : std::string();
-}
-
-std::vector<std::string> FileLines(const std::string& path)
-{
-    std::ifstream in(path);
-    std::vector<std::string> lines;
-    std::string line;
-    while (std::getline(in, line))
-        lines.push_back(line);
-    return lines;
-}
-
-// The rows of "Log.html" as "Level: text", in file order.
-std::vector<std::string> LogRows(const std::string& path)
-{
-    const std::string head = "\t\t<STRONG><FONT color=\"";
-    const std::string end = "\t</FONT></TD>\n</TR>\n";
-    std::string text = TempDir::Read(path);
-    std::vector<std::string> rows;
-    for (size_t at = text.find(head); at != std::string::npos; at = text.find(head, at)) {
-        size_t label = text.find("\">", at) + 2;
-        size_t colon = text.find(":</FONT>\n\t\t</STRONG></FONT>", label);
-        size_t body = colon + std::string(":</FONT>\n\t\t</STRONG></FONT>").size();
-        size_t stop = text.find(end, body);
-        rows.push_back(text.substr(label, colon - label) + ": " + text.substr(body, stop - body));
-        at = stop;
-    }
-    return rows;
 }
 
 // Counts the calls of its virtual operations.
@@ -81,50 +52,13 @@ public:
     bool Exit() override { return exitAnswer; }
 };
 
-// An engine on the fake kit, run in a temporary current folder with its save folder
-// beside it.
-class EngineTest : public ::testing::Test
+// The engine tests' engine, with the stand-in managers recording into the fixture.
+class EngineTest : public EngineFixture
 {
 protected:
-    void SetUp() override
-    {
-        char cwd[4096];
-        ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-        m_oldCwd = cwd;
-        ASSERT_EQ(chdir(m_work.Path().c_str()), 0);
-        FakeKit::s_current = &m_kit;
-        CEngine::SetKitFactory(&FakeKit::Create);
-        CGameLog::Instance().SetDescriptionSource([] {
-            CGameLog::SDescription d;
-            d.computerName = "HOST";
-            return d;
-        });
-        m_saveFolder = m_save.Path() + "/";
-    }
-    void TearDown() override
-    {
-        m_engine.reset();
-        CEngine::SetKitFactory(nullptr);
-        FakeKit::s_current = nullptr;
-        CGameLog::Instance().SetDescriptionSource({});
-        CGameLog::Instance().SetPath("");
-        ASSERT_EQ(chdir(m_oldCwd.c_str()), 0);
-    }
-    TestEngine& MakeEngine()
-    {
-        m_engine.reset(new TestEngine());
-        m_engine->SetSaveFolder(m_saveFolder);
-        return *m_engine;
-    }
-    std::vector<std::string> KitLog() const { return FileLines(m_saveFolder + "app.log"); }
-    std::vector<std::string> Rows() const { return LogRows(m_saveFolder + "Log.html"); }
+    TestEngine& MakeEngine() { return MakeEngineWith<TestEngine>(std::make_unique<FakeManagers>(m_managers)); }
 
-    std::string m_oldCwd;
-    TempDir m_work;
-    TempDir m_save;
-    std::string m_saveFolder;
-    FakeKit m_kit;
-    std::unique_ptr<TestEngine> m_engine;
+    FakeManagers::SRecord m_managers;
 };
 
 struct SSettingsCase
@@ -278,78 +212,74 @@ TEST_F(EngineTest, FrameAndRenderThroughTheKitCallbacks)
     EXPECT_FALSE(m_kit.funcs[HGE_FOCUSGAINFUNC]());
 }
 
-struct SAudioVolumeCase
+struct SVolumeCase
 {
     const char* name;
     const char* ini;
-    float soundVolume;
-    float musicVolume;
+    const char* volumes;
 };
 
-void PrintTo(const SAudioVolumeCase& c, std::ostream* os)
+void PrintTo(const SVolumeCase& c, std::ostream* os)
 {
     *os << c.name;
 }
 
-class EngineAudioTest : public EngineTest, public ::testing::WithParamInterface<SAudioVolumeCase>
+class EngineManagersTest : public EngineTest, public ::testing::WithParamInterface<SVolumeCase>
 {
 };
 
-// Start-up opens the device (SDL's dummy output in tests) and takes the master volumes
-// from the settings, clamped.
-TEST_P(EngineAudioTest, StartupOpensTheDeviceAndReadsTheVolumes)
+// The engine makes, drives and deletes the managers through the installed seam, in its
+// fixed order, and hands the audio manager the settings' master volumes.
+TEST_P(EngineManagersTest, MadeDrivenAndDeletedInOrder)
 {
-    const SAudioVolumeCase& c = GetParam();
-    m_work.Write("app.ini", c.ini);
-    std::vector<Platform::SMessage> boxes;
-    Platform::SetMessageService([&](const Platform::SMessage& m) { boxes.push_back(m); });
+    m_work.Write("app.ini", GetParam().ini);
     TestEngine& engine = MakeEngine();
     ASSERT_TRUE(engine.Startup());
-    Platform::SetMessageService({});
-    EXPECT_TRUE(boxes.empty());
-    CAudioManager* audio = engine.GetAudioManager();
-    ASSERT_NE(audio, nullptr);
-    EXPECT_TRUE(audio->HasDevice());
-    EXPECT_FLOAT_EQ(audio->GetSoundVolume(), c.soundVolume);
-    EXPECT_FLOAT_EQ(audio->GetMusicVolume(), c.musicVolume);
+    EXPECT_EQ(m_managers.calls, (std::vector<std::string>{"create audio", GetParam().volumes, "create entities"}));
+    EXPECT_EQ(engine.GetAudioManager(), FakeManagers::Audio());
+    EXPECT_EQ(engine.GetEntityManager(), FakeManagers::Entities());
+
+    m_managers.calls.clear();
+    m_kit.delta = 0.25f;
+    m_kit.funcs[HGE_FRAMEFUNC]();
+    m_kit.funcs[HGE_RENDERFUNC]();
+    EXPECT_EQ(m_managers.calls,
+              (std::vector<std::string>{"update entities 0.250000", "update audio 0.250000", "render entities"}));
+
+    m_managers.calls.clear();
+    m_managers.liveEntities = 3;
+    m_managers.liveTracks = 2;
+    size_t kitLines = KitLog().size();
+    m_engine.reset();
+    EXPECT_EQ(m_managers.calls, (std::vector<std::string>{"delete entities", "delete audio"}));
+    std::vector<std::string> log = KitLog();
+    EXPECT_EQ(std::vector<std::string>(log.begin() + kitLines, log.begin() + kitLines + 2),
+              (std::vector<std::string>{"----HINT: EntityManager is destroyed (3).",
+                                        "----HINT: AudioManager is destroyed (2)."}));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Settings, EngineAudioTest,
-    ::testing::Values(SAudioVolumeCase{"Defaults", "[SYSTEM]\n", 1.0f, 0.8f},
-                      SAudioVolumeCase{"FromSettings", "[SYSTEM]\nSoundVolume=0.25\nMusicVolume=0.5\n", 0.25f, 0.5f},
-                      SAudioVolumeCase{"Clamped", "[SYSTEM]\nSoundVolume=-3\nMusicVolume=1.5\n", 0.0f, 1.0f}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Settings, EngineManagersTest,
+                         ::testing::Values(SVolumeCase{"Defaults", "[SYSTEM]\n", "volumes 1 0.8"},
+                                           SVolumeCase{"FromSettings", "[SYSTEM]\nSoundVolume=0.25\nMusicVolume=0.5\n",
+                                                       "volumes 0.25 0.5"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
-// No output can be opened: a warning, the settings' volumes stay unread and the game runs
-// silent.
+// No output device: a warning box, the volumes stay unread and start-up goes on.
 TEST_F(EngineTest, NoAudioDeviceWarnsAndRunsSilent)
 {
-    const char* old = std::getenv("SDL_AUDIODRIVER");
-    std::string saved = old ? old : "";
-    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-    m_work.Write("app.ini", "[SYSTEM]\nSoundVolume=0.25\n");
+    m_managers.device = false;
     std::vector<Platform::SMessage> boxes;
     Platform::SetMessageService([&](const Platform::SMessage& m) { boxes.push_back(m); });
     TestEngine& engine = MakeEngine();
     bool started = engine.Startup();
     Platform::SetMessageService({});
-    if (old)
-        setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
-    else
-        unsetenv("SDL_AUDIODRIVER");
     ASSERT_TRUE(started);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].caption, "Warning");
     EXPECT_EQ(boxes[0].text, "Sound Card not detected. The game will continue without audio.");
     EXPECT_EQ(boxes[0].icon, Platform::EMessageIcon::None);
     EXPECT_EQ(boxes[0].owner, nullptr);
-    CAudioManager* audio = engine.GetAudioManager();
-    ASSERT_NE(audio, nullptr);
-    EXPECT_FALSE(audio->HasDevice());
-    EXPECT_FLOAT_EQ(audio->GetSoundVolume(), 1.0f);
-    EXPECT_TRUE(audio->LoadMusic("theme", "missing.ogg", 1.0f));
-    EXPECT_FALSE(audio->HasMusic("theme"));
+    EXPECT_EQ(m_managers.calls, (std::vector<std::string>{"create audio", "create entities"}));
 
     // Right after the kit start.
     std::vector<std::string> log = KitLog();
@@ -365,37 +295,22 @@ TEST_F(EngineTest, NoAudioDeviceWarnsAndRunsSilent)
               (std::vector<std::string>{"Info: AudioManager is created.", "Warning: Audio device is NOT created."}));
 }
 
-// Each frame updates the audio manager with the frame's time; shutdown deletes the
-// manager and its tracks before it reports how many tracks are still alive.
-TEST_F(EngineTest, FramesUpdateTheAudioAndShutdownDeletesItsTracks)
+// Without an installed seam the engine has no managers, says nothing of audio and still
+// runs its frames.
+TEST_F(EngineTest, BareEngineRunsWithoutManagers)
 {
-    std::string file = m_work.Path() + "/theme.wav";
-    SF_INFO info{};
-    info.samplerate = 8000;
-    info.channels = 1;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-    SNDFILE* sound = sf_open(file.c_str(), SFM_WRITE, &info);
-    ASSERT_NE(sound, nullptr);
-    std::vector<short> frames(8000, 1000);
-    sf_writef_short(sound, frames.data(), 8000);
-    sf_close(sound);
-
     TestEngine& engine = MakeEngine();
+    engine.InstallManagers(nullptr);
     ASSERT_TRUE(engine.Startup());
-    CAudioManager* audio = engine.GetAudioManager();
-    ASSERT_TRUE(audio->LoadMusic("theme", file, 1.0f));
-    audio->PlayMusic("theme", true);
-    m_kit.delta = 0.25f;
-    m_kit.funcs[HGE_FRAMEFUNC]();
-    EXPECT_FLOAT_EQ(audio->FindMusicTrack("theme")->GetFadeLevel(), 0.001f + 0.2f * 0.25f);
-    EXPECT_EQ(PelfroFramework::CTrack::GetLiveCount(), 1);
-
-    m_engine.reset();
+    EXPECT_EQ(engine.GetAudioManager(), nullptr);
+    EXPECT_EQ(engine.GetEntityManager(), nullptr);
+    EXPECT_EQ(engine.GetManagers().LocalizedText("WARNING"), "WARNING");
     std::vector<std::string> log = KitLog();
-    EXPECT_NE(std::find(log.begin(), log.end(), "----HINT: AudioManager is destroyed (0)."), log.end());
-    std::vector<std::string> rows = Rows();
-    EXPECT_NE(std::find(rows.begin(), rows.end(), "Info: AudioManager is destroyed: 0"), rows.end());
-    EXPECT_EQ(PelfroFramework::CTrack::GetLiveCount(), 0);
+    EXPECT_EQ(std::find(log.begin(), log.end(), "----HINT: AudioManager is created."), log.end());
+    EXPECT_FALSE(m_kit.funcs[HGE_FRAMEFUNC]());
+    EXPECT_FALSE(m_kit.funcs[HGE_RENDERFUNC]());
+    EXPECT_EQ(engine.updates.size(), 1u);
+    EXPECT_TRUE(m_managers.calls.empty());
 }
 
 TEST_F(EngineTest, DrawingHelpersUseTheEngineKit)

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -148,7 +149,7 @@ TEST_F(RunLoopTest, LoopWithoutDelegateRunsAndStops)
 }
 
 // The kit's loop can end without a stop (the window closed): the loop must leave the
-// stack, so no later frame reaches it.
+// stack, so no later frame reaches it, and the delegate hears of no stop it never asked for.
 TEST_F(RunLoopTest, KitLoopEndingByItselfPopsTheLoop)
 {
     RecordingDelegate delegate("loop");
@@ -161,7 +162,8 @@ TEST_F(RunLoopTest, KitLoopEndingByItselfPopsTheLoop)
     }
     EXPECT_EQ(CRunLoop::Current(), nullptr);
     EXPECT_TRUE(CRunLoop::StackFrame());
-    EXPECT_EQ(g_events.back(), "loop finish");
+    EXPECT_EQ(delegate.frames, 2);
+    EXPECT_EQ(std::count(g_events.begin(), g_events.end(), "loop finish"), 0);
 }
 
 TEST(RenderContextTest, StampCyclesFrom1000To1)

@@ -6,6 +6,7 @@
 #include "Quarnel/Core/GameLog.h"
 #include "Quarnel/Scene/Entity.h"
 #include "Quarnel/Scene/EntityManager.h"
+#include "Quarnel/Scene/SceneEngineManagers.h"
 
 #include "../Core/FakeKit.h"
 #include "Support/TempDir.h"
@@ -30,6 +31,7 @@ protected:
         PelfroFramework::CEngine::SetKitFactory(&FakeKit::Create);
         CGameLog::Instance().SetDescriptionSource([] { return CGameLog::SDescription(); });
         m_engine.reset(MakeEngine());
+        m_engine->InstallManagers(std::make_unique<Quarnel::CSceneEngineManagers>());
         m_engine->SetSaveFolder(m_save.Path() + "/");
         ASSERT_TRUE(StartEngine());
         ASSERT_NE(Manager(), nullptr);
