@@ -426,14 +426,30 @@ private:
     std::vector<Token> m_ahead;
 };
 
-ResourceScript::ResourceScript(Loader loader, Logger logger) : m_loader(std::move(loader)), m_logger(std::move(logger))
+ResourceScript::ResourceScript(Loader loader, Logger logger, Identity identity)
+    : m_loader(std::move(loader)), m_logger(std::move(logger)), m_identity(std::move(identity))
 {
+}
+
+std::string ResourceScript::FoldedName(const std::string& name)
+{
+    std::string key = name;
+    for (char& c : key) {
+        if (c == '\\')
+            c = '/';
+        else if (c >= 'a' && c <= 'z')
+            c = char(c - 'a' + 'A');
+    }
+    while (key.compare(0, 2, "./") == 0)
+        key.erase(0, 2);
+    return key;
 }
 
 bool ResourceScript::ParseFile(const std::string& name)
 {
-    for (const std::string& open : m_reading)
-        if (open == name) {
+    const std::string file = m_identity ? m_identity(name) : FoldedName(name);
+    for (const std::string& open : m_readingFiles)
+        if (open == file) {
             if (m_logger)
                 m_logger("Resource script " + m_reading.back() + ": " + name + " includes itself, refused");
             return false;
@@ -451,7 +467,9 @@ bool ResourceScript::ParseFile(const std::string& name)
 void ResourceScript::ParseText(const std::string& text, const std::string& name)
 {
     m_reading.push_back(name);
+    m_readingFiles.push_back(m_identity ? m_identity(name) : FoldedName(name));
     Reader(*this, text, name).Run();
+    m_readingFiles.pop_back();
     m_reading.pop_back();
 }
 

@@ -3,7 +3,8 @@
 // the end of the line, and resource definitions
 //     Type Name : Base { key=value,value ... }
 // where a Base of the same type already defined lends all its parameters. "Include file"
-// reads another script in place (a script already being read is refused, so loops end).
+// reads another script in place (a script already being read is refused, so loops end:
+// names are compared as the files they name, so other spellings of one file are refused too).
 // Quoted strings hold names and paths with spaces or special characters, on one line.
 //
 // Faults (unknown types and parameters, missing braces, bad values, redefinitions) are
@@ -77,8 +78,14 @@ public:
     // Reads a script by name into text; false when it cannot be read.
     using Loader = std::function<bool(const std::string& name, std::string& text)>;
     using Logger = std::function<void(const std::string& line)>;
+    // The file a script name stands for, for the include loop check. Without one, names
+    // are told apart as the kit's loader tells them: letter case and "\" or "/" aside.
+    using Identity = std::function<std::string(const std::string& name)>;
 
-    ResourceScript(Loader loader, Logger logger);
+    ResourceScript(Loader loader, Logger logger, Identity identity = nullptr);
+
+    // A name with "\" as "/", no leading "./" and ASCII letters upper-cased.
+    static std::string FoldedName(const std::string& name);
 
     // Reads the named script (and what it includes) and adds its resources.
     bool ParseFile(const std::string& name);
@@ -97,6 +104,8 @@ private:
 
     Loader m_loader;
     Logger m_logger;
+    Identity m_identity;
     std::vector<std::string> m_reading; // scripts being read, innermost last
+    std::vector<std::string> m_readingFiles; // their identities
     std::vector<std::unique_ptr<ResourceDesc>> m_resources;
 };

@@ -7,6 +7,9 @@
 #include "Kit/hgeParticleSystem.h"
 #include "Kit/hgeSprite.h"
 #include "Kit/hgeStringTable.h"
+#include "Platform/PathResolver.h"
+
+#include <cstdlib>
 
 namespace {
 std::string Key(int type, const std::string& name)
@@ -59,7 +62,19 @@ void hgeResourceManager::ChangeScript(const char* scriptname)
             kit->Resource_Free(data);
             return true;
         },
-        [this](const std::string& line) { Log(line); });
+        [this](const std::string& line) { Log(line); },
+        [kit](const std::string& name) {
+            // The file on disk when there is one ("..", "." and links included), else the
+            // name as the packs find it.
+            const char* made = kit->Resource_MakePath(name.c_str());
+            std::string path = ResolvePath(made ? made : name);
+            char* real = realpath(path.c_str(), nullptr);
+            if (!real)
+                return ResourceScript::FoldedName(name);
+            std::string file = real;
+            std::free(real);
+            return file;
+        });
     script.ParseFile(scriptname);
     for (const auto& d : script.Resources()) {
         auto e = std::make_unique<Entry>();
@@ -186,7 +201,11 @@ bool hgeResourceManager::Create(Entry& e)
         void* data = hge->Resource_Load(d.filename.c_str(), &size);
         if (!data)
             break;
-        e.font = std::make_unique<hgeFont>(static_cast<const char*>(data), size, d.filename.c_str(), 0, d.mipmap);
+        // A size of 0 would make the font take the bytes for a file name: an empty file is
+        // an empty description.
+        static const char kEmpty[1] = {'\0'};
+        const char* description = size ? static_cast<const char*>(data) : kEmpty;
+        e.font = std::make_unique<hgeFont>(description, size ? size : 1, d.filename.c_str(), 0, d.mipmap);
         hge->Resource_Free(data);
         e.font->SetColor(d.color);
         e.font->SetZ(d.z);

@@ -1,11 +1,8 @@
 #include "Kit/hgeStringTable.h"
 
-#include "Platform/PathResolver.h"
+#include "Kit/HelperKit.h"
 
-#include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <mutex>
 
 namespace {
@@ -18,16 +15,20 @@ hgeStringTable::Logger g_logger;
 
 void Log(const std::string& line);
 
-// Stands in for the kit's resource loader until one is installed.
-bool LoadFromDisk(const std::string& filename, std::vector<char>& bytes)
+// The kit's resource loader, so packs are searched as for every other kit resource; the
+// kit reports a file it cannot read in its own log.
+bool LoadThroughKit(const std::string& filename, std::vector<char>& bytes)
 {
-    std::ifstream in(ResolvePath(filename), std::ios::binary);
-    if (!in) {
-        Log("Can't load resource: " + filename);
-        return false;
+    HGE* kit = HelperKit::Acquire();
+    DWORD size = 0;
+    void* data = kit->Resource_Load(filename.c_str(), &size);
+    if (data) {
+        const char* begin = static_cast<const char*>(data);
+        bytes.assign(begin, begin + size);
+        kit->Resource_Free(data);
     }
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return true;
+    kit->Release();
+    return data != nullptr;
 }
 
 void Log(const std::string& line)
@@ -37,10 +38,13 @@ void Log(const std::string& line)
         std::lock_guard<std::mutex> lock(g_hooksMutex);
         logger = g_logger;
     }
-    if (logger)
+    if (logger) {
         logger(line);
-    else
-        std::fprintf(stderr, "%s\n", line.c_str());
+        return;
+    }
+    HGE* kit = HelperKit::Acquire();
+    kit->System_Log("%s", line.c_str());
+    kit->Release();
 }
 
 bool IsSpace(char c)
@@ -76,7 +80,7 @@ hgeStringTable::hgeStringTable(const char* filename)
         loader = g_loader;
     }
     std::vector<char> bytes;
-    bool loaded = loader ? loader(name, bytes) : LoadFromDisk(name, bytes);
+    bool loaded = loader ? loader(name, bytes) : LoadThroughKit(name, bytes);
     if (!loaded)
         return; // the loader reports what it could not read
     Parse(bytes.data(), bytes.size(), name.c_str());

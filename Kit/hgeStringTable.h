@@ -23,8 +23,9 @@ public:
     // Receives one finished kit log line.
     using Logger = std::function<void(const std::string& line)>;
 
-    // Replace the defaults (a file read through the path resolver; standard error). An
-    // empty function restores the default.
+    // Replace the defaults (the kit's Resource_Load, which searches the attached packs
+    // first; the kit's System_Log). An empty function restores the default. The defaults
+    // use the kit object, so tables are then read on the main thread.
     static void SetResourceLoader(Loader loader);
     static void SetLogger(Logger logger);
 

@@ -29,7 +29,9 @@ std::string JoinPath(const std::string& dir, const std::string& name)
     return dir + "/" + name;
 }
 
-std::string CurrentFolder()
+} // namespace
+
+std::string PathResolver::CurrentFolder()
 {
     std::string buf(256, '\0');
     while (!getcwd(buf.data(), buf.size())) {
@@ -41,11 +43,13 @@ std::string CurrentFolder()
     return buf;
 }
 
+namespace {
+
 std::string Absolute(const std::string& path)
 {
     if (!path.empty() && path[0] == '/')
         return path;
-    return JoinPath(CurrentFolder(), path);
+    return JoinPath(PathResolver::CurrentFolder(), path);
 }
 
 bool EntryLess(const PathResolver::DirEntry& a, const PathResolver::DirEntry& b)
@@ -169,6 +173,16 @@ std::string PathResolver::FindEntry(const std::string& absDir, const std::string
 
 std::string PathResolver::ResolvePath(const std::string& path)
 {
+    return Resolve(path, false);
+}
+
+std::string PathResolver::ResolveWritePath(const std::string& path)
+{
+    return Resolve(path, true);
+}
+
+std::string PathResolver::Resolve(const std::string& path, bool keepUnmatchedTail)
+{
     std::string slash = ToSlashPath(path);
     if (slash.empty())
         return slash;
@@ -194,8 +208,12 @@ std::string PathResolver::ResolvePath(const std::string& path)
         std::string matched = component;
         if (component != "." && component != "..") {
             matched = FindEntry(abs, component);
-            if (matched.empty())
+            if (matched.empty() && !keepUnmatchedTail)
                 return slash;
+            if (matched.empty()) {
+                // What does not exist yet is made as written, inside what does.
+                return JoinPath(out, slash.substr(end - component.size()));
+            }
         }
         out = JoinPath(out, matched);
         abs = JoinPath(abs, matched);

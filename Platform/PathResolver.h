@@ -33,6 +33,12 @@ public:
     // change. "." and ".." are kept as they stand; a trailing separator is kept.
     std::string ResolvePath(const std::string& path);
 
+    // For writes: the file a read of the same path finds. The existing part of the path is
+    // resolved as for reads; from the first component that does not exist on, the path
+    // stays as written (after the separator change), so what a write makes there a read
+    // of the same name finds again.
+    std::string ResolveWritePath(const std::string& path);
+
     // The entries of a directory (resolved as above), without "." and "..", sorted as
     // Windows lists them: ordinal order of the upper-cased names, ties by exact bytes.
     // Empty when the directory cannot be read.
@@ -41,13 +47,17 @@ public:
     // Forgets every cached listing.
     void Invalidate();
 
-    // For writes: every "\" becomes "/", nothing else changes.
+    // Every "\" becomes "/", nothing else changes.
     static std::string ToSlashPath(const std::string& path);
+    // The current folder, where relative paths start ("." when it cannot be read).
+    static std::string CurrentFolder();
     // Windows listing order of two names (negative, 0, positive), ASCII letters folded.
     static int CompareNoCase(const std::string& a, const std::string& b);
     static bool EqualNoCase(const std::string& a, const std::string& b);
 
 private:
+    std::string Resolve(const std::string& path, bool keepUnmatchedTail);
+
     struct Listing
     {
         std::vector<DirEntry> entries; // sorted by CompareNoCase, then bytes
@@ -68,6 +78,11 @@ private:
 inline std::string ResolvePath(const std::string& path)
 {
     return PathResolver::Instance().ResolvePath(path);
+}
+
+inline std::string ResolveWritePath(const std::string& path)
+{
+    return PathResolver::Instance().ResolveWritePath(path);
 }
 
 inline std::string ToSlashPath(const std::string& path)

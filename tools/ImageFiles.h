@@ -66,8 +66,9 @@ inline std::string Jpeg(int w, int h, const std::vector<uint32_t>& argb, int qua
     return out;
 }
 
-// Bottom-up rows; 24 bits (rows padded to 4 bytes) or 32 bits with alpha.
-inline std::string Bmp(int w, int h, const std::vector<uint32_t>& argb, int bits = 24)
+// Bottom-up rows (top-down ones, with a negative height, when topDown); 24 bits (rows
+// padded to 4 bytes) or 32 bits with alpha.
+inline std::string Bmp(int w, int h, const std::vector<uint32_t>& argb, int bits = 24, bool topDown = false)
 {
     int rowBytes = bits == 32 ? w * 4 : (w * 3 + 3) & ~3;
     std::string s = "BM";
@@ -76,7 +77,7 @@ inline std::string Bmp(int w, int h, const std::vector<uint32_t>& argb, int bits
     Put(s, 54, 4);
     Put(s, 40, 4);
     Put(s, uint32_t(w), 4);
-    Put(s, uint32_t(h), 4);
+    Put(s, topDown ? uint32_t(-h) : uint32_t(h), 4);
     Put(s, 1, 2);
     Put(s, uint32_t(bits), 2);
     Put(s, 0, 4);
@@ -85,7 +86,8 @@ inline std::string Bmp(int w, int h, const std::vector<uint32_t>& argb, int bits
     Put(s, 2835, 4);
     Put(s, 0, 4);
     Put(s, 0, 4);
-    for (int y = h - 1; y >= 0; --y) {
+    for (int row = 0; row < h; ++row) {
+        int y = topDown ? row : h - 1 - row;
         size_t start = s.size();
         for (int x = 0; x < w; ++x)
             Put(s, argb[size_t(y) * w + x], bits / 8);

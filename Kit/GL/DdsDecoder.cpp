@@ -10,8 +10,7 @@ constexpr uint32_t kPfAlpha = 0x2;
 constexpr uint32_t kPfFourCC = 0x4;
 constexpr uint32_t kPfRgb = 0x40;
 constexpr uint32_t kPfLuminance = 0x20000;
-// Keeps width x height x 4 far below what size_t and int can hold.
-constexpr uint32_t kMaxSide = 16384;
+constexpr uint32_t kMaxSide = uint32_t(ImageDecoder::kMaxSide);
 
 uint32_t Read32(const uint8_t* p)
 {

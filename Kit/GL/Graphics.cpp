@@ -18,7 +18,7 @@ constexpr int kVertexCount = 4000;
 constexpr int kMaxQuads = 1000;
 constexpr int kMaxTriples = 1333;
 constexpr int kMaxLines = 2000;
-constexpr int kMaxTextureSide = 16384;
+constexpr int kMaxTextureSide = ImageDecoder::kMaxSide;
 
 // The lowest factor flagged from firstFlag up (factor n by firstFlag << (n - 1)), else fallback.
 int FlaggedFactor(int blend, int firstFlag, int fallback)
@@ -680,8 +680,9 @@ HTEXTURE Graphics::Texture_Load(const char* filename, DWORD size, bool bMipmap)
     ImageDecoder::Mode first = dds ? ImageDecoder::Mode::Declared : ImageDecoder::Mode::Argb;
     ImageDecoder::Mode second = dds ? ImageDecoder::Mode::Argb : ImageDecoder::Mode::Declared;
     hr1 = ImageDecoder::Decode(data, dataSize, first, &image);
+    // The mode tells only DDS data apart: anything else would be decoded again to the same end.
     if (hr1 != ImageDecoder::kOk)
-        hr2 = ImageDecoder::Decode(data, dataSize, second, &image);
+        hr2 = dds ? ImageDecoder::Decode(data, dataSize, second, &image) : hr1;
     if (hr1 != ImageDecoder::kOk && hr2 != ImageDecoder::kOk) {
         // A texture given in memory has no name to print (the pointer is the data).
         std::string message = "Can't create texture, HRESULT1 = " + std::to_string(hr1) +

@@ -6,6 +6,7 @@
 
 #include <csetjmp>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
 
 #include <jpeglib.h>
@@ -29,8 +30,67 @@
 #endif
 
 namespace {
-// Keeps decoded pictures to a size whose byte count fits an int.
-constexpr unsigned kMaxSide = 16384;
+constexpr unsigned kMaxSide = unsigned(ImageDecoder::kMaxSide);
+// Deflate codes at most 258 bytes in two bits.
+constexpr uint64_t kDeflateMaxRatio = 1032;
+// Every Huffman-coded JPEG spends at least one bit on each 8x8 block of each component
+// (the DC difference's code), so a byte covers at most 8 blocks of one component.
+constexpr uint64_t kJpegMaxPixelsPerByte = 8 * 64;
+
+uint32_t Read16(const unsigned char* p)
+{
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8;
+}
+
+uint32_t Read32(const unsigned char* p)
+{
+    return Read16(p) | Read16(p + 2) << 16;
+}
+
+// Whether an uncompressed BMP or TGA holds the pixel data its header declares (the last
+// BMP row may lack its padding); RLE TGA at least the packets that many pixels need.
+// Data of another kind passes: the decoder judges it.
+bool HoldsDeclaredPixels(const unsigned char* d, size_t size)
+{
+    if (size >= 2 && d[0] == 'B' && d[1] == 'M') {
+        if (size < 30)
+            return false;
+        uint64_t offset = Read32(d + 10), header = Read32(d + 14);
+        uint64_t w, h, bits, compression = 0;
+        if (header == 12) {
+            w = Read16(d + 18);
+            h = Read16(d + 20);
+            bits = Read16(d + 24);
+        } else {
+            if (size < 34)
+                return false;
+            int32_t sw = int32_t(Read32(d + 18)), sh = int32_t(Read32(d + 22));
+            w = sw < 0 ? 0 : uint64_t(sw);
+            h = sh < 0 ? uint64_t(-int64_t(sh)) : uint64_t(sh); // negative: rows top-down
+            bits = Read16(d + 28);
+            compression = Read32(d + 30);
+        }
+        if (compression != 0 && compression != 3 && compression != 6)
+            return true;
+        if (w == 0 || h == 0 || offset > size)
+            return false;
+        uint64_t stride = (w * bits + 31) / 32 * 4, lastRow = (w * bits + 7) / 8;
+        return size - offset >= stride * (h - 1) + lastRow;
+    }
+    if (size < 18)
+        return false;
+    unsigned type = d[2];
+    uint64_t start = 18 + uint64_t(d[0]) + (d[1] ? uint64_t(Read16(d + 5)) * ((d[7] + 7u) / 8) : 0);
+    uint64_t pixels = uint64_t(Read16(d + 12)) * Read16(d + 14), bytes = (d[16] + 7u) / 8;
+    if (start > size || bytes == 0)
+        return type != 1 && type != 2 && type != 3 && type != 9 && type != 10 && type != 11;
+    uint64_t left = size - start;
+    if (type == 1 || type == 2 || type == 3)
+        return left >= pixels * bytes;
+    if (type == 9 || type == 10 || type == 11)
+        return (left / (1 + bytes) + 1) * 128 >= pixels;
+    return true;
+}
 
 bool StartsWith(const void* data, size_t size, const char* magic, size_t n)
 {
@@ -117,7 +177,10 @@ int ImageDecoder::DecodePng(const void* data, size_t size, DecodedImage* out)
     png_set_read_fn(png, &source, ReadPng);
     png_read_info(png, info);
     png_uint_32 width = png_get_image_width(png, info), height = png_get_image_height(png, info);
-    if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide) {
+    // Each row is a filter byte and the row's bytes, all of it deflated into the file.
+    uint64_t rawBytes = uint64_t(height) * (uint64_t(png_get_rowbytes(png, info)) + 1);
+    if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide ||
+        rawBytes > uint64_t(size) * kDeflateMaxRatio) {
         png_destroy_read_struct(&png, &info, nullptr);
         return kInvalidData;
     }
@@ -157,7 +220,8 @@ int ImageDecoder::DecodeJpeg(const void* data, size_t size, DecodedImage* out)
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, static_cast<const unsigned char*>(data), static_cast<unsigned long>(size));
     if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK || info.image_width > kMaxSide ||
-        info.image_height > kMaxSide) {
+        info.image_height > kMaxSide ||
+        uint64_t(info.image_width) * info.image_height > uint64_t(size) * kJpegMaxPixelsPerByte) {
         jpeg_destroy_decompress(&info);
         return kInvalidData;
     }
@@ -181,8 +245,12 @@ int ImageDecoder::DecodeOther(const void* data, size_t size, DecodedImage* out)
         return kInvalidData;
     int w = 0, h = 0, channels = 0;
     const stbi_uc* bytes = static_cast<const stbi_uc*>(data);
-    if (!stbi_info_from_memory(bytes, int(size), &w, &h, &channels) || w <= 0 || h <= 0 || unsigned(w) > kMaxSide ||
-        unsigned(h) > kMaxSide)
+    if (!stbi_info_from_memory(bytes, int(size), &w, &h, &channels))
+        return kInvalidData;
+    // A BMP with its rows top-down declares a negative height, which the decoder takes.
+    if (h < 0 && h > -int(kMaxSide) - 1)
+        h = -h;
+    if (w <= 0 || h <= 0 || unsigned(w) > kMaxSide || unsigned(h) > kMaxSide || !HoldsDeclaredPixels(bytes, size))
         return kInvalidData;
     stbi_uc* rgba = stbi_load_from_memory(bytes, int(size), &w, &h, &channels, 4);
     if (!rgba)

@@ -146,17 +146,17 @@ CAmbientSoundTrack* CAudioManager::FindAmbientSoundTrack(const std::string& name
 
 void CAudioManager::SetSoundVolume(float volume)
 {
-    m_soundVolume = std::clamp(volume, 0.0f, 1.0f);
+    m_soundVolume = PelfroFramework::CTrack::ClampVolume(volume, 0.0f, 1.0f);
 }
 
 void CAudioManager::SetMusicVolume(float volume)
 {
-    m_musicVolume = std::clamp(volume, 0.0f, 1.0f);
+    m_musicVolume = PelfroFramework::CTrack::ClampVolume(volume, 0.0f, 1.0f);
 }
 
 void CAudioManager::SetFadeSpeed(float speed)
 {
-    m_fadeSpeed = std::max(speed, kMinFadeSpeed);
+    m_fadeSpeed = PelfroFramework::CTrack::AtLeast(speed, kMinFadeSpeed);
 }
 
 void CAudioManager::Update(float dt)

@@ -79,17 +79,18 @@ std::string GetCurrentMusicTrackName()
     return audio ? audio->GetCurrentMusicName() : std::string();
 }
 
-// Seconds at the piece's own sample rate: a fixed 44100 would misstate every piece at
-// another rate (a 22,050 Hz piece would seem half as long).
+// Frames over a fixed 44100, whatever the file's own rate: the game's scripts are timed
+// against this value, so it is seconds only for music at 44.1 kHz.
 float GetCurrentMusicTrackDuration()
 {
+    const float kFramesPerSecond = 44100.0f;
     CAudioManager* audio = Audio();
     if (!audio || !audio->GetCurrentMusic())
         return 0.0f;
     PelfroFramework::CMusicTrack* track = audio->FindMusicTrack(audio->GetCurrentMusicName());
-    if (!track || track->GetSampleRate() <= 0)
+    if (!track || !track->GetStream())
         return 0.0f;
-    return static_cast<float>(track->GetStream()->getLength()) / static_cast<float>(track->GetSampleRate());
+    return static_cast<float>(track->GetStream()->getLength()) / kFramesPerSecond;
 }
 
 } // namespace

@@ -78,7 +78,7 @@ void CMusicTrack::CheckEnd()
     try {
         callback();
     } catch (const std::exception& failure) {
-        CGameLog::Error(std::string("End-of-music callback failed: ") + failure.what());
+        CGameLog::Error("End-of-music callback failed: {}", {failure.what()});
     } catch (...) {
         CGameLog::Error("End-of-music callback failed");
     }

@@ -77,7 +77,7 @@ void CSoundEntity::SetVolume(float volume)
 {
     if (!m_track || volume == m_volume)
         return;
-    m_volume = std::clamp(volume, 0.001f, 0.999f);
+    m_volume = PelfroFramework::CTrack::ClampVolume(volume, 0.001f, 0.999f);
     m_track->SetVolume(m_volume);
 }
 

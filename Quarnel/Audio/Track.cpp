@@ -31,9 +31,19 @@ int CTrack::GetLiveCount()
     return g_liveTracks;
 }
 
+float CTrack::ClampVolume(float volume, float low, float high)
+{
+    return std::clamp(std::isnan(volume) ? 0.0f : volume, low, high);
+}
+
+float CTrack::AtLeast(float value, float minimum)
+{
+    return std::isnan(value) ? minimum : std::max(value, minimum);
+}
+
 void CTrack::SetVolume(float volume)
 {
-    m_volume = std::clamp(volume, 0.0f, 1.0f);
+    m_volume = ClampVolume(volume, 0.0f, 1.0f);
 }
 
 void CTrack::SetFadeLevel(float level)
@@ -43,7 +53,7 @@ void CTrack::SetFadeLevel(float level)
 
 void CTrack::SetFadeRate(float rate)
 {
-    m_fadeRate = std::max(rate, kMinFadeRate);
+    m_fadeRate = AtLeast(rate, kMinFadeRate);
 }
 
 float CTrack::GetPositionSeconds() const

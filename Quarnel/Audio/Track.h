@@ -22,6 +22,11 @@ public:
     static constexpr float kMaxFadeLevel = 0.999f;
     static constexpr float kMinFadeRate = 0.01f;
 
+    // Script values may be NaN, which every clamp lets through: a NaN volume is silence, a
+    // NaN rate or speed the minimum.
+    static float ClampVolume(float volume, float low, float high);
+    static float AtLeast(float value, float minimum);
+
     // Takes its own reference on the stream; the duration is read from it once.
     CTrack(const std::string& name, audiere::OutputStream* stream, CAudioManager* owner, int sampleRate);
     virtual ~CTrack();

@@ -4,6 +4,7 @@
 #include "Kit/hgeSprite.h"
 #include "Platform/MessageService.h"
 #include "Quarnel/Core/GameLog.h"
+#include "Quarnel/Core/SaveFolder.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -58,36 +59,6 @@ bool ExecutablePath(std::string& path, int& error)
     }
     path.assign(buffer, static_cast<size_t>(size));
     return true;
-}
-
-// Copies source to target only when no target exists; failures are not reported.
-void CopyFileIfAbsent(const std::string& source, const std::string& target)
-{
-    FILE* in = std::fopen(source.c_str(), "rb");
-    if (!in)
-        return;
-    std::string content;
-    char buffer[65536];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, in)) > 0)
-        content.append(buffer, got);
-    bool readOk = !std::ferror(in);
-    std::fclose(in);
-    if (!readOk)
-        return;
-    // O_EXCL: a settings file already in the save folder is never overwritten, even by a
-    // race with another copy of the program.
-    int fd = open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
-    if (fd < 0)
-        return;
-    size_t done = 0;
-    while (done < content.size()) {
-        ssize_t wrote = write(fd, content.data() + done, content.size() - done);
-        if (wrote <= 0)
-            break;
-        done += static_cast<size_t>(wrote);
-    }
-    close(fd);
 }
 
 } // namespace
@@ -177,7 +148,7 @@ bool CEngine::Startup()
     std::string exePath;
     int error = 0;
     if (ExecutablePath(exePath, error))
-        CGameLog::Info("Executable file path: " + exePath);
+        CGameLog::Info("Executable file path: {}", {exePath});
     else
         CGameLog::Info("Error GetModuleFileName(). GetLastError() returns " + std::to_string(error));
 
@@ -200,7 +171,7 @@ bool CEngine::Startup()
     m_hge->System_SetState(HGE_INIFILE, settingsPath.c_str());
     m_hge->System_SetState(HGE_LOGFILE, kitLogPath.c_str());
 
-    CGameLog::Info("Production name: " + m_title + " " + "( version: " + m_version + " )");
+    CGameLog::Info("Production name: {} ( version: {} )", {m_title, m_version});
     m_hge->System_Log("Production name: %s ( version: %s )", m_title.c_str(), m_version.c_str());
 
     // A numeric resource id in its text form; no icon id means the kit's own icon.
@@ -248,7 +219,7 @@ bool CEngine::Startup()
     if (!m_resourceScript.empty()) {
         m_resourceManager = new hgeResourceManager(m_resourceScript.c_str()); // deleted by the destructor
         KitLog("----HINT: ResourceManager is created. Resource file: " + m_resourceScript);
-        CGameLog::Info("ResourceManager is created. Resource file: " + m_resourceScript);
+        CGameLog::Info("ResourceManager is created. Resource file: {}", {m_resourceScript});
         // Start-up goes on either way.
         if (m_resourceManager->Precache(1)) {
             KitLog("----HINT: Init resource group is loaded.");

@@ -1,6 +1,8 @@
 #include "Quarnel/Core/GameLog.h"
 
 #include "Platform/SystemDescription.h"
+#include "Quarnel/Core/AtomicFile.h"
+#include "Quarnel/Core/Script/HtmlText.h"
 
 #include <cstdio>
 #include <ctime>
@@ -12,6 +14,11 @@ const char kComputerNameMark[] = "Computername:";
 // Lines 0..6 of an old page are its head; the last line is its footer.
 const long kHeadLines = 7;
 const int kKeptRuns = 5;
+// Each run's share of the file: far more than a run's start-up and a few hundred error
+// reports with tracebacks take, while the five kept runs and this one keep the page that
+// every start reads whole (and a browser opens) to a few megabytes.
+const long kRunShare = 1L << 20;
+const std::string kDroppedText = "The log of this run reached its size limit: later rows were dropped.";
 
 const std::string kHyphens(224, '-');
 
@@ -73,6 +80,11 @@ bool WriteText(FILE* file, const std::string& text)
     return std::fwrite(text.data(), 1, text.size(), file) == text.size();
 }
 
+std::string RepeatNote(int count)
+{
+    return " (" + std::to_string(count) + " times)";
+}
+
 // The old lines to keep: the five most recent runs, the oldest from the table row of its
 // "Computername:" line. Signed indices: a short old file has fewer lines than the head
 // and footer together, and its "L - 2" must not wrap around.
@@ -114,8 +126,11 @@ std::string BuildRow(const std::string& labelAndText)
 
 CGameLog& CGameLog::Instance()
 {
-    static CGameLog log;
-    return log;
+    // Never destroyed: exit-time functions registered before the first row (the script
+    // host's closing of its Lua state, whose finalisers may write rows) run after any
+    // static destructor would have.
+    static CGameLog* log = new CGameLog;
+    return *log;
 }
 
 CGameLog::CGameLog() : m_footer(Footer()) {}
@@ -138,9 +153,10 @@ void CGameLog::SetPath(const std::string& path)
 {
     std::lock_guard<std::mutex> guard(m_lock);
     m_path = path;
+    m_lastText.clear();
 }
 
-const std::string& CGameLog::GetPath() const
+std::string CGameLog::GetPath() const
 {
     std::lock_guard<std::mutex> guard(m_lock);
     return m_path;
@@ -220,16 +236,16 @@ void CGameLog::WriteSessionHeaderLocked()
     m_page += PageHead();
     if (haveOld)
         AppendKeptLines(old, m_page);
-    m_page += BuildRunBlock();
+    std::string block = BuildRunBlock();
+    m_page += block;
     m_footer = Footer();
+    m_lastText.clear();
+    m_runBytes = static_cast<long>(block.size());
+    m_dropping = false;
     if (m_path.empty())
         return;
-    FILE* file = std::fopen(m_path.c_str(), "wb");
-    if (!file)
-        return;
-    WriteText(file, m_page);
-    WriteText(file, m_footer);
-    std::fclose(file);
+    // Replaced whole, never rewritten in place: a run killed while starting keeps the old page.
+    Quarnel::WriteFileAtomically(m_path, m_page + m_footer);
 }
 
 void CGameLog::WriteRow(const std::string& labelAndText)
@@ -239,7 +255,8 @@ void CGameLog::WriteRow(const std::string& labelAndText)
         m_path = (m_saveFolder ? m_saveFolder() : std::string()) + "Log.html";
         WriteSessionHeaderLocked();
     }
-    std::string row = BuildRow(labelAndText);
+    if (m_dropping)
+        return;
 
     FILE* file = std::fopen(m_path.c_str(), "r+b");
     if (!file)
@@ -258,22 +275,92 @@ void CGameLog::WriteRow(const std::string& labelAndText)
         std::string tail(m_footer.size(), '\0');
         endsWithFooter = std::fread(&tail[0], 1, tail.size(), file) == tail.size() && tail == m_footer;
     }
+
+    // A row repeating the one before it replaces that row, with the count, when the file
+    // still ends with it.
+    if (endsWithFooter && !m_lastText.empty() && labelAndText == m_lastText &&
+        size == m_lastRowOffset + m_lastRowSize + footerSize) {
+        std::string row = BuildRow(labelAndText + RepeatNote(m_lastRepeats + 1));
+        long grown = static_cast<long>(row.size()) - m_lastRowSize;
+        if (m_runBytes + grown <= kRunShare && std::fseek(file, m_lastRowOffset, SEEK_SET) == 0 &&
+            WriteText(file, row + m_footer)) {
+            m_lastRepeats++;
+            m_lastRowSize = static_cast<long>(row.size());
+            m_runBytes += grown;
+            std::fclose(file);
+            return;
+        }
+    }
+
+    std::string row = BuildRow(labelAndText);
     // A file that does not end with our footer is cut short or not ours: seeking back by
     // the footer's length would overwrite its last bytes, so keep them and start a fresh
     // block behind them.
     std::string text;
+    long at = size;
     if (endsWithFooter) {
-        std::fseek(file, size - footerSize, SEEK_SET);
+        at = size - footerSize;
     } else {
-        std::fseek(file, 0, SEEK_END);
         if (size == 0)
             text += PageHead();
-        text += BuildRunBlock();
+        std::string block = BuildRunBlock();
+        text += block;
+        m_runBytes += static_cast<long>(block.size());
     }
+    // The run's share ends with a row saying so; the room for it is kept back.
+    std::string dropped = BuildRow(kWarningLabel + kDroppedText);
+    bool last = m_runBytes + static_cast<long>(row.size() + dropped.size()) > kRunShare;
+    if (last)
+        row = dropped;
+    std::fseek(file, at, SEEK_SET);
+    m_lastRowOffset = at + static_cast<long>(text.size());
+    m_lastRowSize = static_cast<long>(row.size());
     text += row;
     text += m_footer;
-    WriteText(file, text);
+    if (WriteText(file, text)) {
+        m_runBytes += m_lastRowSize;
+        m_lastText = last ? std::string() : labelAndText;
+        m_lastRepeats = 1;
+        m_dropping = last;
+    } else {
+        m_lastText.clear();
+    }
     std::fclose(file);
+}
+
+std::string CGameLog::HtmlText(const char* html, std::initializer_list<std::string> outside)
+{
+    std::string out;
+    auto next = outside.begin();
+    for (const char* p = html; *p; ++p) {
+        if (p[0] == '{' && p[1] == '}' && next != outside.end()) {
+            out += EscapeHtml(*next++);
+            ++p;
+        } else {
+            out += *p;
+        }
+    }
+    return out;
+}
+
+void CGameLog::Info(const char* html, std::initializer_list<std::string> outside)
+{
+    Info(HtmlText(html, outside));
+}
+
+void CGameLog::Debug(const char* html, std::initializer_list<std::string> outside)
+{
+    Debug(HtmlText(html, outside));
+}
+
+void CGameLog::Error(const char* html, std::initializer_list<std::string> outside)
+{
+    Error(HtmlText(html, outside));
+}
+
+void CGameLog::Warning(const char* html, std::initializer_list<std::string> outside)
+{
+    Warning(HtmlText(html, outside));
 }
 
 void CGameLog::Info(const std::string& text)

@@ -1,7 +1,9 @@
 #include "Quarnel/Core/SaveFolder.h"
 
+#include "Quarnel/Core/AtomicFile.h"
 #include "Quarnel/Core/GameLog.h"
 
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -54,7 +56,10 @@ std::string MakeFolderPath(const std::string& path)
 bool IsFolderWritable(const std::string& folder)
 {
     std::string path = ForwardSlashes(folder + "writetest.dat");
-    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    // A leftover goes first and the test makes a file of its own: a link planted under the
+    // test's name (symbolic or hard) would otherwise have the test truncate its target.
+    unlink(path.c_str());
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0)
         return false;
     struct stat info;
@@ -84,4 +89,20 @@ std::string SelectSaveFolder(const std::string& relativePath, const std::string&
     if (result.back() != '/')
         result += '/';
     return result;
+}
+
+void CopyFileIfAbsent(const std::string& source, const std::string& target)
+{
+    FILE* in = std::fopen(source.c_str(), "rb");
+    if (!in)
+        return;
+    std::string content;
+    char buffer[65536];
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, in)) > 0)
+        content.append(buffer, got);
+    bool readOk = !std::ferror(in);
+    std::fclose(in);
+    if (readOk)
+        Quarnel::WriteNewFileAtomically(target, content);
 }

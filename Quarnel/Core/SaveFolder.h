@@ -20,6 +20,13 @@ std::string MakeShellSubFolder(Platform::EXdgFolder folder, const std::string& r
 // Creates each level of the path in turn; returns it with a final "/".
 std::string MakeFolderPath(const std::string& path);
 
-// Creates "writetest.dat" in the folder (replacing a leftover one), writes five bytes and
-// removes it again: true when all of that worked. "\" in the folder counts as "/".
+// Creates "writetest.dat" in the folder (a leftover of that name, file or link, is removed
+// first, never written through), writes five bytes and removes it again: true when all of
+// that worked. "\" in the folder counts as "/".
 bool IsFolderWritable(const std::string& folder);
+
+// Copies source to target when no target exists (the settings copy into the save folder):
+// the copy goes to a temporary file that takes the target's name only when whole, so a
+// failed or killed copy leaves no target; an existing target is never replaced. Failures
+// are not reported.
+void CopyFileIfAbsent(const std::string& source, const std::string& target);

@@ -1,5 +1,7 @@
 #include "Quarnel/Core/StringUtils.h"
 
+#include "Platform/PathResolver.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <unistd.h>
@@ -60,9 +62,10 @@ std::string GetExecutableFolder()
 
 void MakeAbsolutePath(std::string& path)
 {
-    // Game data names paths the Windows way; an absolute one starts at the root here.
+    // Relative names start in the current folder, the game's folder, as every read's do
+    // (the kit's resource store and the path resolver); an absolute one starts at the root.
     if (path.empty() || (path[0] != '/' && path[0] != '\\'))
-        path = GetExecutableFolder() + path;
+        path = PathResolver::CurrentFolder() + "/" + path;
     for (char& c : path)
         if (c == '\\')
             c = '/';

@@ -29,9 +29,9 @@ int HexToInt(const char* text);
 // "0x" followed by exactly eight upper-case digits.
 std::string ToHexString(unsigned value);
 
-// Puts the running executable's folder (from /proc/self/exe, with a final "/") in front of
-// a path that is not absolute, then turns every "\" into "/". An empty path becomes the
-// executable's folder.
+// Puts the current folder (the game's folder, where every relative read starts too) and a
+// "/" in front of a path that is not absolute, then turns every "\" into "/". An empty path
+// becomes the current folder with a final "/".
 void MakeAbsolutePath(std::string& path);
 
 // The folder of the running executable with a final "/"; empty when it cannot be read.

@@ -5,32 +5,12 @@
 #include "Kit/hgeFont.h"
 #include "Platform/PathResolver.h"
 #include "Quarnel/Render/SystemFontData.h"
+#include "Quarnel/Core/ScriptUtilityFunctions.h"
 #include "Quarnel/Render/TextureLoad.h"
 
 #include <sys/stat.h>
 
 namespace Quarnel {
-
-namespace {
-
-// The portable form of a path, lower-cased: the cache key and the path that is loaded
-// (the path resolver finds the file whatever its case on disk).
-std::string ToLowerPath(const std::string& path)
-{
-    std::string key = ToSlashPath(path);
-    for (char& c : key)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-    return key;
-}
-
-bool IsFileExists(const std::string& path)
-{
-    struct stat info;
-    return !path.empty() && stat(ResolvePath(path).c_str(), &info) == 0;
-}
-
-} // namespace
 
 CResourceManager* CResourceManager::Instance()
 {

@@ -2,6 +2,7 @@
 
 #include "Platform/PathResolver.h"
 #include "Quarnel/Core/GameLog.h"
+#include "Quarnel/Core/ScriptUtilityFunctions.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -16,43 +17,6 @@ namespace {
 // Windows error codes the folder listing reports, as its find-file search would.
 constexpr int kErrorPathNotFound = 3;
 constexpr int kErrorAccessDenied = 5;
-
-size_t LastSeparator(const std::string& path)
-{
-    return path.find_last_of("/\\");
-}
-
-std::string LastComponent(const std::string& path)
-{
-    size_t at = LastSeparator(path);
-    return at == std::string::npos ? path : path.substr(at + 1);
-}
-
-bool IsFileExists(const std::string& path)
-{
-    struct stat info;
-    return !path.empty() && stat(ResolvePath(path).c_str(), &info) == 0;
-}
-
-std::string ExtractFileExtention(const std::string& path)
-{
-    std::string name = LastComponent(path);
-    size_t dot = name.rfind('.');
-    return dot == std::string::npos ? std::string() : name.substr(dot + 1);
-}
-
-std::string ExtractFileName(const std::string& path)
-{
-    std::string name = LastComponent(path);
-    size_t dot = name.rfind('.');
-    return dot == std::string::npos ? name : name.substr(0, dot);
-}
-
-std::string ExtractFilePath(const std::string& path)
-{
-    size_t at = LastSeparator(path);
-    return at == std::string::npos ? std::string() : path.substr(0, at);
-}
 
 // The folder as a find-file search over folder + "\*" lists it: "." and ".." first, then
 // the entries in the platform's listing order. False with a Windows error code when the
@@ -75,9 +39,9 @@ bool ListFolder(const std::string& folder, std::vector<std::string>* names, int*
 
 void ReportMissing(const std::string& name, const std::string& ext, const std::string& stem, const std::string& folder)
 {
-    CGameLog::Error("TextureLoad: Specified wrong texture file name \"" + name + "\" \n" + "fileExists: " + "false" +
-                    "\n" + "fileExt:\t \"" + ext + "\"\n" + "fileName:\t \"" + stem + "\"\n" + "filePath:\t \"" +
-                    folder + "\"\n");
+    CGameLog::Error("TextureLoad: Specified wrong texture file name \"{}\" \nfileExists: false\nfileExt:\t \"{}\"\n"
+                    "fileName:\t \"{}\"\nfilePath:\t \"{}\"\n",
+                    {name, ext, stem, folder});
     std::vector<std::string> names;
     int errorCode = 0;
     if (!ListFolder(folder, &names, &errorCode)) {
@@ -86,7 +50,7 @@ void ReportMissing(const std::string& name, const std::string& ext, const std::s
     }
     CGameLog::Info("Folder contents :\n");
     for (const std::string& entry : names)
-        CGameLog::Info(entry);
+        CGameLog::Info("{}", {entry});
 }
 
 } // namespace

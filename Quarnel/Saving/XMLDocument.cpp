@@ -3,7 +3,7 @@
 #include "Platform/PathResolver.h"
 #include "Quarnel/Core/GameLog.h"
 #include "Quarnel/Core/StringUtils.h"
-#include "Quarnel/Saving/AtomicFile.h"
+#include "Quarnel/Core/AtomicFile.h"
 
 #include <tinyxml.h>
 
@@ -297,10 +297,12 @@ bool XMLDocument::Save(const std::string& path) const
 {
     std::string target = path;
     MakeAbsolutePath(target);
+    // The file a load of the same name finds, whatever the letter case on disk.
+    target = ResolveWritePath(target);
     CreateFolders(target);
     std::string error;
     if (!WriteFileAtomically(target, GetFileText(), &error)) {
-        CGameLog::Error("Cannot save XML file " + target + " (" + error + ")");
+        CGameLog::Error("Cannot save XML file {} ({})", {target, error});
         return false;
     }
     return true;

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 class CEntityManager;
@@ -133,7 +134,7 @@ public:
     // entity from a new one made at the same address.
     uint64_t GetSerial() const { return m_serial; }
     static bool IsLive(const CEntity* entity, uint64_t serial);
-    // Whether an entity lives at this address (script references hold no serial).
+    // Whether an entity lives at this address.
     static bool IsLiveAddress(const CEntity* entity);
 
 protected:
@@ -169,3 +170,16 @@ private:
 };
 
 } // namespace PelfroFramework
+
+namespace PelfroFramework {
+template <class T>
+using EnableIfScriptEntity = std::enable_if_t<std::is_base_of_v<CEntity, T> && !std::is_const_v<T>>;
+}
+
+// Lua gets entity pointers as handles that carry the serial (EntityHandle.h). Declared here,
+// so that a file converting entity pointers for Lua without that header does not build.
+namespace luabind {
+template <class T, class Enable> struct default_converter;
+template <class T> struct default_converter<T*, PelfroFramework::EnableIfScriptEntity<T>>;
+template <class T> struct default_converter<T* const, PelfroFramework::EnableIfScriptEntity<T>>;
+} // namespace luabind

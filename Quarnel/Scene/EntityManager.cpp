@@ -55,24 +55,33 @@ CEntityManager::CEntityManager()
 
 CEntityManager::~CEntityManager()
 {
-    m_shuttingDown = true;
     // The lists of unowned pointers go first, so the entities' own clean-up has nothing to find.
     for (CEntity* entity : m_renderList)
         entity->m_inRenderList = false;
     m_renderList.clear();
     m_focusStack.clear();
     // Deleting may register more entities (a destructor that makes one): keep going until
-    // nothing is left.
+    // nothing is left. The round's list is m_dying, so an entity a destructor deletes first
+    // is struck from it and not deleted twice.
     while (!m_entities.empty() || !m_pending.empty()) {
-        std::vector<CEntity*> entities;
-        entities.swap(m_entities);
-        std::vector<CEntity*> pending;
-        pending.swap(m_pending);
-        for (CEntity* entity : entities)
-            delete entity;
-        for (CEntity* entity : pending)
-            delete entity;
+        m_dying.assign(m_entities.begin(), m_entities.end());
+        m_dying.insert(m_dying.end(), m_pending.begin(), m_pending.end());
+        m_entities.clear();
+        m_pending.clear();
+        for (size_t i = 0; i < m_dying.size(); ++i)
+            if (CEntity* entity = m_dying[i])
+                DeleteEntity(entity);
     }
+}
+
+void CEntityManager::DeleteEntity(CEntity* entity)
+{
+    // Only this entity skips the clean-up: whatever its destructor deletes in turn (a child it
+    // owns) must still leave the lists.
+    CEntity* outer = m_deletingEntity;
+    m_deletingEntity = entity;
+    delete entity;
+    m_deletingEntity = outer;
 }
 
 void CEntityManager::AddEntity(CEntity* entity)
@@ -106,12 +115,12 @@ void CEntityManager::Sweep()
     m_entities.resize(kept);
     for (size_t i = 0; i < m_dying.size(); ++i) {
         CEntity* entity = m_dying[i];
+        if (!entity)
+            continue; // deleted by an earlier one's destructor
         RemoveFromFocusStack(entity);
         if (entity->m_inRenderList)
             RemoveFromRenderList(entity);
-        m_deleting = true;
-        delete entity;
-        m_deleting = false;
+        DeleteEntity(entity);
     }
     m_dying.clear();
 }
@@ -247,8 +256,8 @@ void CEntityManager::RemoveFromFocusStack(CEntity* entity)
 
 void CEntityManager::ForgetEntity(CEntity* entity)
 {
-    // The manager's own deletions have already taken the entity out of every list.
-    if (m_shuttingDown || m_deleting)
+    // The manager's own deletion has already taken the entity out of every list.
+    if (entity == m_deletingEntity)
         return;
     if (entity->m_inRenderList)
         RemoveFromRenderList(entity);
@@ -257,6 +266,7 @@ void CEntityManager::ForgetEntity(CEntity* entity)
     std::replace(m_updateSnapshot.begin(), m_updateSnapshot.end(), entity, none);
     std::replace(m_renderSnapshot.begin(), m_renderSnapshot.end(), entity, none);
     std::replace(m_adopting.begin(), m_adopting.end(), entity, none);
+    std::replace(m_dying.begin(), m_dying.end(), entity, none);
     // A registered entity deleted by someone else must not be deleted a second time.
     if (!entity->m_registered)
         return;

@@ -70,6 +70,7 @@ private:
     // Every occurrence leaves the stack; a new top gains the focus.
     void RemoveFromFocusStack(PelfroFramework::CEntity* entity);
     void Sweep();
+    void DeleteEntity(PelfroFramework::CEntity* entity);
 
     std::vector<PelfroFramework::CEntity*> m_entities;   // owned
     std::vector<PelfroFramework::CEntity*> m_renderList; // not owned
@@ -85,6 +86,5 @@ private:
     std::vector<SSortKey> m_sortKeys;
     int m_renderDepth = 0;
     bool m_updating = false;
-    bool m_shuttingDown = false;
-    bool m_deleting = false; // the manager itself is deleting an entity
+    PelfroFramework::CEntity* m_deletingEntity = nullptr; // the one the manager itself is deleting
 };

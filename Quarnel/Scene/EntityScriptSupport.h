@@ -1,9 +1,11 @@
 #pragma once
-// Shared by the entity classes' script registrations. Scripts hold plain references to
-// entities that the entity manager deletes; every bound operation first checks that the
-// entity still lives, so a stale reference is a script error rather than a crash.
+// Shared by the entity classes' script registrations. Scripts hold handles to entities
+// that the entity manager deletes (EntityHandle.h): a stale one fails its conversion, and
+// every bound operation still refuses a null object, so a stale reference is a script error
+// rather than a crash.
 
 #include "Quarnel/Scene/Entity.h"
+#include "Quarnel/Scene/EntityHandle.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -2,13 +2,15 @@
 
 #include "Quarnel/Audio/AudioScriptFunctions.h"
 #include "Quarnel/Core/Script/ScriptHost.h"
+#include "Quarnel/Core/ScriptUtilityFunctionsScript.h"
+#include "Quarnel/Core/ValueClassesScript.h"
 
 #include <luabind/luabind.hpp>
 
 bool RegisterGameScriptApi()
 {
     lua_State* L = ScriptHost::Instance().GetLuaState();
-    luabind::module(L)[AudioScriptFunctions()];
+    luabind::module(L)[ValueClassesScriptApi(), ScriptUtilityScriptFunctions(), AudioScriptFunctions()];
     return true;
 }
 
@@ -16,7 +18,11 @@ const SScriptModule& GameScriptApiModule()
 {
     static const SScriptModule module = {{"PlaySound", "PlayMusic", "StopMusic", "LoadSound", "LoadMusic",
                                           "SetMusicFadeRate", "GetCurrentMusicTrackName",
-                                          "GetCurrentMusicTrackDuration"},
+                                          "GetCurrentMusicTrackDuration", "Vector", "Rect", "Engine", "GetEngine",
+                                          "vector_string", "ToolInfo", "vector_tool_info", "IsDebugMode",
+                                          "IsBuildForCustomerMode", "ExplodeString", "fix_angle", "Input_GetKeyState",
+                                          "GetAnimation", "ParseToolsDirectory", "ExtractFileExtention",
+                                          "ExtractFileName", "ExtractFilePath", "IsFileExists", "ParseDirectory"},
                                          {},
                                          &RegisterGameScriptApi};
     return module;

@@ -5,12 +5,14 @@
 #include "Kit/hgeParticleSystem.h"
 #include "Kit/hgeResourceManager.h"
 #include "Kit/hgeSprite.h"
+#include "Kit/hgeStringTable.h"
 #include "KitReference.h"
 #include "Support/KitSamples.h"
 #include "Support/TempDir.h"
 #include "tools/ImageFiles.h"
 
 #include <gtest/gtest.h>
+#include <minizip/zip.h>
 
 #include <string>
 #include <vector>
@@ -89,3 +91,30 @@ TEST_F(KitResourcesTest, ScriptTexturesAndParticlesThroughTheKit)
     std::string log = TempDir::Read(m_dir / "kit.log");
     EXPECT_NE(log.find("unknown resource type 'Gadget'"), std::string::npos) << log;
 }
+
+// The kit's string table reads through the kit: a table in an attached pack is found, and
+// its faults and a missing table reach the kit's log.
+TEST_F(KitResourcesTest, StringTableIsFoundInAPackAndReportsToTheKitLog)
+{
+    const std::string pack = m_dir / "text.zip";
+    zipFile zip = zipOpen64(pack.c_str(), APPEND_STATUS_CREATE);
+    ASSERT_NE(zip, nullptr);
+    const std::string table = "[HGESTRINGTABLE]\nFrom=\"pack\"\nbroken\n";
+    zip_fileinfo info = {};
+    ASSERT_EQ(zipOpenNewFileInZip(zip, "Text/Strings.txt", &info, nullptr, 0, nullptr, 0, nullptr, 0, 0), ZIP_OK);
+    ASSERT_EQ(zipWriteInFileInZip(zip, table.data(), unsigned(table.size())), ZIP_OK);
+    ASSERT_EQ(zipCloseFileInZip(zip), ZIP_OK);
+    ASSERT_EQ(zipClose(zip, nullptr), ZIP_OK);
+    ASSERT_TRUE(m_kit->Resource_AttachPack(pack.c_str(), nullptr));
+
+    hgeStringTable packed("text\\strings.txt");
+    EXPECT_STREQ(packed.GetString("From"), "pack");
+    hgeStringTable missing((m_dir / "none.txt").c_str());
+    EXPECT_EQ(missing.GetString("From"), nullptr);
+    m_kit->Resource_RemoveAllPacks();
+
+    std::string log = TempDir::Read(m_dir / "kit.log");
+    EXPECT_NE(log.find("String table text\\strings.txt has incorrect format."), std::string::npos) << log;
+    EXPECT_NE(log.find("none.txt"), std::string::npos) << log;
+}
+

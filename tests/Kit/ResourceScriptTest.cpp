@@ -257,3 +257,43 @@ TEST(ResourceScript, IncludesReadInPlaceAndLoopsAreRefused)
 
     EXPECT_FALSE(script.ParseFile("nothing.res"));
 }
+
+// The loop check compares the files the names stand for: one script included in ten
+// spellings is read once, and each of them is refused at once.
+TEST(ResourceScript, OtherSpellingsOfAScriptBeingReadAreRefused)
+{
+    const char* const spellings[] = {"main.res",   "MAIN.RES",   "Main.Res",    "./main.res", ".\\MAIN.res",
+                                     "mAiN.rEs",   "./MAIN.RES", "././main.res", "MAin.res",  "main.RES"};
+    std::string text = "Texture a { filename=a.png }\n";
+    for (const char* s : spellings)
+        text += std::string("Include \"") + s + "\"\n";
+    int reads = 0;
+    std::vector<std::string> log;
+    ResourceScript script(
+        [&](const std::string& name, std::string& out) {
+            if (ResourceScript::FoldedName(name) != "MAIN.RES")
+                return false;
+            ++reads;
+            out = text;
+            return true;
+        },
+        [&](const std::string& l) { log.push_back(l); });
+    EXPECT_TRUE(script.ParseFile("Main.res"));
+    EXPECT_EQ(reads, 1);
+    EXPECT_EQ(log.size(), 10u);
+    EXPECT_EQ(Listing(script), "Texture:a");
+
+    // A loader's own identity of the files decides where it gives one: every name here
+    // is new, but all stand for one file.
+    reads = 0;
+    ResourceScript byFile(
+        [&](const std::string& name, std::string& out) {
+            ++reads;
+            out = "Include " + name + "x\n";
+            return true;
+        },
+        nullptr, [](const std::string&) { return std::string("the one file"); });
+    EXPECT_TRUE(byFile.ParseFile("first.res"));
+    EXPECT_EQ(reads, 1);
+}
+

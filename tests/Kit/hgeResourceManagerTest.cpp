@@ -220,6 +220,32 @@ TEST_F(ResourceManagerTest, FailuresAreReportedAndPrecacheSaysSo)
     EXPECT_TRUE(missing.Precache());
 }
 
+// An empty font file is a font without letters, reported as such; its bytes are never
+// taken for a file name.
+TEST_F(ResourceManagerTest, EmptyFontFileIsAnIncorrectFont)
+{
+    m_dir.Write("empty.fnt", "");
+    auto rm = Manager("Font f { filename=\"$/empty.fnt\" }\n");
+    hgeFont* font = rm->GetFont("f");
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(font->GetHeight(), 0.0f);
+    EXPECT_EQ(LogCount("Font " + m_dir.Path() + "/empty.fnt has incorrect format."), 1);
+}
+
+// Spellings of the script being read that the loader finds as that same file, through
+// letter case, "\\", "." or "..", are refused.
+TEST_F(ResourceManagerTest, IncludeOfTheScriptInOtherSpellingsIsRefused)
+{
+    m_dir.Write("sub/keep.txt", "");
+    auto rm = Manager("Texture tex { filename=\"$/tex.png\" }\n"
+                      "Include \"$/SCRIPT.RES\"\n"
+                      "Include \"$/./Script.res\"\n"
+                      "Include \"$/sub/../script.RES\"\n"
+                      "Include \"$\\sub\\..\\script.res\"\n");
+    EXPECT_EQ(LogCount("includes itself, refused"), 4);
+    EXPECT_NE(rm->GetTexture("tex"), 0u);
+}
+
 TEST_F(ResourceManagerTest, PurgingASpriteLeavesItsParticleSystemWithoutOne)
 {
     auto rm = Manager(kScript);

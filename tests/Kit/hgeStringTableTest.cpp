@@ -137,10 +137,4 @@ TEST(HgeStringTableTest, ReadsThroughTheInjectedLoaderAndReportsAMissingFile)
     EXPECT_EQ(none.GetString("From"), nullptr);
     EXPECT_EQ(requested, (std::vector<std::string>{"pack\\Strings.txt", "nowhere.txt"}));
     hgeStringTable::SetResourceLoader(nullptr);
-
-    std::vector<std::string> log;
-    hgeStringTable::SetLogger([&](const std::string& line) { log.push_back(line); });
-    hgeStringTable missing("/no/such/strings.txt");
-    hgeStringTable::SetLogger(nullptr);
-    EXPECT_EQ(log, std::vector<std::string>{"Can't load resource: /no/such/strings.txt"});
 }

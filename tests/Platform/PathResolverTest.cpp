@@ -75,6 +75,27 @@ TEST_F(PathResolverTest, ResolvesRelativeToCurrentFolder)
     }
 }
 
+// A write goes where a read of the same name looks: the existing part resolved, what does
+// not exist yet kept as written inside it.
+TEST_F(PathResolverTest, ResolvesWritePathsToWhatAReadFinds)
+{
+    const ResolveCase cases[] = {
+        {"ExistingFileOtherCase", "data\\textures\\BG.png", "Data/Textures/Bg.PNG"},
+        {"NewFileInExistingFolders", "DATA/textures/New.png", "Data/Textures/New.png"},
+        {"NewFoldersInExistingOne", "data\\Sounds\\Music\\x.ogg", "Data/Sounds/Music/x.ogg"},
+        {"NothingExists", "Nodir\\Sub\\f.txt", "Nodir/Sub/f.txt"},
+        {"ExactTwinKept", "Data/Case/a.txt", "Data/Case/a.txt"},
+    };
+    for (const ResolveCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ResolveWritePath(Root(c.input)), Root(c.expected));
+        // What the write makes there, a read of the same name finds.
+        std::filesystem::create_directories(std::filesystem::path(Root(c.expected)).parent_path());
+        TempDir::Read(m_dir.Write(c.expected, "w"));
+        EXPECT_EQ(ResolvePath(Root(c.input)), Root(c.expected));
+    }
+}
+
 TEST_F(PathResolverTest, ToSlashPathOnlyChangesSeparators)
 {
     EXPECT_EQ(ToSlashPath("Data\\Textures\\BG.png"), "Data/Textures/BG.png");

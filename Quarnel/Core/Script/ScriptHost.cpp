@@ -4,6 +4,7 @@
 #include "Quarnel/Core/Script/ConsoleSink.h"
 #include "Quarnel/Core/Script/DebugEnvShim.h"
 #include "Quarnel/Core/Script/HtmlText.h"
+#include "Quarnel/Core/Script/Lua51Names.h"
 #include "Quarnel/Core/Script/ScriptLoader.h"
 #include "Quarnel/Core/Script/ScriptModules.h"
 
@@ -39,6 +40,9 @@ void* LuaAllocate(void* /*userData*/, void* block, size_t /*oldSize*/, size_t ne
         std::free(base);
         return nullptr;
     }
+    // A huge request must fail, not wrap around to a tiny block.
+    if (newSize > SIZE_MAX - kBlockOffset)
+        return nullptr;
     char* moved = static_cast<char*>(std::realloc(base, newSize + kBlockOffset));
     return moved ? moved + kBlockOffset : nullptr;
 }
@@ -160,6 +164,8 @@ ScriptHost::ScriptHost()
     luaL_openlibs(m_state);
     if (!InstallDebugEnvShim(m_state))
         CGameLog::Warning("debug.getfenv and debug.setfenv are not available");
+    else if (!InstallLua51Names(m_state))
+        CGameLog::Warning("The Lua 5.1 names are not available");
     InstallScriptFileLoaders(m_state);
     luabind::open(m_state);
     luabind::set_pcall_callback(&OnLuaPcallError);
@@ -196,7 +202,7 @@ bool ScriptHost::DoChunk(bool isFile, const std::string& pathOrText)
     bool ok = false;
     try {
         int status = isFile ? LoadScriptFile(m_state, pathOrText)
-                            : luaL_loadbuffer(m_state, pathOrText.data(), pathOrText.size(), pathOrText.c_str());
+                            : LoadScriptText(m_state, pathOrText.data(), pathOrText.size(), pathOrText.c_str());
         // No message handler: the traceback of a failure shows only the host's level.
         if (status == LUA_OK)
             status = lua_pcall(m_state, 0, 0, 0);

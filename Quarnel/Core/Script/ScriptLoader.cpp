@@ -1,6 +1,8 @@
 #include "Quarnel/Core/Script/ScriptLoader.h"
 
 #include "Platform/PathResolver.h"
+#include "Quarnel/Core/GameLog.h"
+#include "Quarnel/Core/Script/HtmlText.h"
 
 extern "C" {
 #include <lauxlib.h>
@@ -14,6 +16,38 @@ extern "C" {
 // with a destructor lives in an inner scope that ends before a Lua error can be raised.
 
 namespace {
+
+const char kBinaryRefused[] = "binary chunk refused: scripts are loaded as text only";
+
+// An Error row for a refused binary chunk whose failure goes back to the script, which may
+// ignore it. The message is on top of the stack; nothing may be thrown into Lua.
+void ReportRefusedBinary(lua_State* L)
+{
+    try {
+        const char* message = lua_tostring(L, -1);
+        CGameLog::Error("Lua error: " + EscapeHtml(message ? message : kBinaryRefused));
+    } catch (...) {
+    }
+}
+
+// 5.2's own "load" result: the chunk, its _ENV set from the env argument when one was given;
+// or nil and the message.
+int LoadResult(lua_State* L, int status, int env, bool refusedBinary)
+{
+    if (status != LUA_OK) {
+        if (refusedBinary)
+            ReportRefusedBinary(L);
+        lua_pushnil(L);
+        lua_insert(L, -2);
+        return 2;
+    }
+    if (env) {
+        lua_pushvalue(L, env);
+        if (!lua_setupvalue(L, -2, 1))
+            lua_pop(L, 1);
+    }
+    return 1;
+}
 
 bool ReadWholeFile(const std::string& path, std::string& text, int& error)
 {
@@ -32,28 +66,81 @@ bool ReadWholeFile(const std::string& path, std::string& text, int& error)
     return ok;
 }
 
+// The mode argument is accepted and ignored: every chunk loads as text.
 int LuaLoadFile(lua_State* L)
 {
     const char* path = luaL_optstring(L, 1, nullptr);
-    const char* mode = luaL_optstring(L, 2, nullptr);
+    luaL_optstring(L, 2, nullptr);
     const int env = lua_isnone(L, 3) ? 0 : 3;
     int status = LUA_ERRFILE;
+    bool refusedBinary = false;
     if (path) {
-        status = LoadScriptFile(L, path, mode);
+        status = LoadScriptFile(L, path, &refusedBinary);
     } else {
         lua_pushliteral(L, "loadfile from standard input is not supported");
     }
-    if (status != LUA_OK) {
-        lua_pushnil(L);
-        lua_insert(L, -2);
-        return 2;
+    return LoadResult(L, status, env, refusedBinary);
+}
+
+// The stack slot where a reader function's current piece is kept alive, as 5.2's "load".
+const int kReaderSlot = 5;
+
+struct SReader
+{
+    bool first = true;
+    bool binary = false;
+};
+
+// Calls the reader function at index 1 for the next piece; notes whether the chunk starts
+// as a binary one.
+const char* ReadPiece(lua_State* L, void* data, size_t* size)
+{
+    SReader& reader = *static_cast<SReader*>(data);
+    luaL_checkstack(L, 2, "too many nested functions");
+    lua_pushvalue(L, 1);
+    lua_call(L, 0, 1);
+    if (lua_isnil(L, -1)) {
+        lua_pop(L, 1);
+        *size = 0;
+        return nullptr;
     }
-    if (env) {
-        lua_pushvalue(L, env);
-        if (!lua_setupvalue(L, -2, 1))
+    if (!lua_isstring(L, -1))
+        luaL_error(L, "reader function must return a string");
+    lua_replace(L, kReaderSlot);
+    const char* piece = lua_tolstring(L, kReaderSlot, size);
+    if (reader.first && *size > 0) {
+        reader.first = false;
+        reader.binary = piece[0] == LUA_SIGNATURE[0];
+    }
+    return piece;
+}
+
+// "load" and "loadstring": a string or a reader function, loaded as text whatever mode the
+// script asks for.
+int LuaLoad(lua_State* L)
+{
+    size_t size = 0;
+    const char* text = lua_tolstring(L, 1, &size);
+    luaL_optstring(L, 3, nullptr);
+    const int env = lua_isnone(L, 4) ? 0 : 4;
+    int status = LUA_OK;
+    bool refusedBinary = false;
+    if (text) {
+        const char* chunkName = luaL_optstring(L, 2, text);
+        status = LoadScriptText(L, text, size, chunkName, &refusedBinary);
+    } else {
+        const char* chunkName = luaL_optstring(L, 2, "=(load)");
+        luaL_checktype(L, 1, LUA_TFUNCTION);
+        lua_settop(L, kReaderSlot);
+        SReader reader;
+        status = lua_load(L, ReadPiece, &reader, chunkName, "t");
+        if (status != LUA_OK && reader.binary) {
             lua_pop(L, 1);
+            lua_pushstring(L, kBinaryRefused);
+            refusedBinary = true;
+        }
     }
-    return 1;
+    return LoadResult(L, status, env, refusedBinary);
 }
 
 int LuaDoFile(lua_State* L)
@@ -121,7 +208,23 @@ int LuaSearchModuleFile(lua_State* L)
 
 } // namespace
 
-int LoadScriptFile(lua_State* L, const std::string& path, const char* mode)
+int LoadScriptText(lua_State* L, const char* text, size_t size, const char* chunkName, bool* refusedBinary)
+{
+    // Mode "t" alone would refuse it too, with a message that names neither the chunk nor why.
+    const bool binary = size > 0 && text[0] == LUA_SIGNATURE[0];
+    if (refusedBinary)
+        *refusedBinary = binary;
+    if (binary) {
+        if (chunkName && chunkName[0] == '@')
+            lua_pushfstring(L, "%s: %s", chunkName + 1, kBinaryRefused);
+        else
+            lua_pushstring(L, kBinaryRefused);
+        return LUA_ERRSYNTAX;
+    }
+    return luaL_loadbufferx(L, text, size, chunkName, "t");
+}
+
+int LoadScriptFile(lua_State* L, const std::string& path, bool* refusedBinary)
 {
     int status = LUA_OK;
     {
@@ -141,7 +244,7 @@ int LoadScriptFile(lua_State* L, const std::string& path, const char* mode)
             skip = lineEnd == std::string::npos ? text.size() : lineEnd;
         }
         std::string chunkName = "@" + path;
-        status = luaL_loadbufferx(L, text.data() + skip, text.size() - skip, chunkName.c_str(), mode);
+        status = LoadScriptText(L, text.data() + skip, text.size() - skip, chunkName.c_str(), refusedBinary);
     }
     return status;
 }
@@ -152,6 +255,10 @@ void InstallScriptFileLoaders(lua_State* L)
     lua_setglobal(L, "loadfile");
     lua_pushcfunction(L, LuaDoFile);
     lua_setglobal(L, "dofile");
+    lua_pushcfunction(L, LuaLoad);
+    lua_setglobal(L, "load");
+    lua_pushcfunction(L, LuaLoad);
+    lua_setglobal(L, "loadstring");
 
     lua_getglobal(L, "package");
     if (lua_istable(L, -1)) {

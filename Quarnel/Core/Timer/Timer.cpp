@@ -3,25 +3,27 @@
 #include "Quarnel/Core/Timer/Action.h"
 #include "Quarnel/Core/Timer/TimeDependentAction.h"
 
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 namespace Quarnel {
 
 namespace {
 
-// Timers in existence; main thread only, like the timers.
-std::unordered_set<const Timer*>& LiveTimers()
+// Timers in existence by address with their serials; main thread only, like the timers.
+std::unordered_map<const Timer*, uint64_t>& LiveTimers()
 {
-    static std::unordered_set<const Timer*> timers;
+    static std::unordered_map<const Timer*, uint64_t> timers;
     return timers;
 }
 
+uint64_t g_nextSerial = 1;
+
 } // namespace
 
-Timer::Timer()
+Timer::Timer() : m_serial(g_nextSerial++)
 {
-    LiveTimers().insert(this);
+    LiveTimers()[this] = m_serial;
 }
 
 Timer::~Timer()
@@ -33,6 +35,12 @@ Timer::~Timer()
 bool Timer::IsLive(const Timer* timer)
 {
     return LiveTimers().count(timer) != 0;
+}
+
+bool Timer::IsLive(const Timer* timer, uint64_t serial)
+{
+    auto it = LiveTimers().find(timer);
+    return it != LiveTimers().end() && it->second == serial;
 }
 
 Timer::ActionPtr Timer::Add(std::function<void()> callback, float delay, const std::string& name, bool repeat,

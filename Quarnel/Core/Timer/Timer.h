@@ -7,6 +7,7 @@
 
 #include "Quarnel/Core/Timer/IAction.h"
 
+#include <cstdint>
 #include <functional>
 #include <list>
 #include <memory>
@@ -42,8 +43,12 @@ public:
 
     size_t GetActionCount() const { return m_actions.size(); }
 
-    // Whether the timer at that address exists: scripts may keep a timer after its owner
-    // has gone, and their calls check this first.
+    // Every timer gets a serial never used again: scripts may keep a timer after its owner
+    // has gone, and their references (TimerHandle.h) tell it from a new timer made at the
+    // same address.
+    uint64_t GetSerial() const { return m_serial; }
+    static bool IsLive(const Timer* timer, uint64_t serial);
+    // Whether a timer exists at that address.
     static bool IsLive(const Timer* timer);
 
 private:
@@ -51,6 +56,15 @@ private:
 
     std::list<ActionPtr> m_actions;
     bool m_paused = false;
+    uint64_t m_serial;
 };
 
 } // namespace Quarnel
+
+// Lua gets timer pointers as handles that carry the serial (TimerHandle.h). Declared here,
+// so that a file converting timer pointers for Lua without that header does not build.
+namespace luabind {
+template <class T, class Enable> struct default_converter;
+template <> struct default_converter<Quarnel::Timer*, void>;
+template <> struct default_converter<Quarnel::Timer* const, void>;
+} // namespace luabind

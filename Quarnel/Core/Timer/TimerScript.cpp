@@ -2,6 +2,7 @@
 
 #include "Quarnel/Core/Script/ScriptHost.h"
 #include "Quarnel/Core/Timer/Timer.h"
+#include "Quarnel/Core/Timer/TimerHandle.h"
 
 #include <luabind/luabind.hpp>
 
@@ -9,7 +10,8 @@
 
 namespace {
 
-// A script may hold a timer whose owner has gone: a script error, not a crash.
+// A script may hold a timer whose owner has gone: its conversion fails (TimerHandle.h); a
+// null object is refused here.
 void ClearTimer(Quarnel::Timer* timer)
 {
     if (!Quarnel::Timer::IsLive(timer))

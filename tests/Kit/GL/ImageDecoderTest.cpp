@@ -8,6 +8,7 @@
 #include "tools/ImageFiles.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <cstdlib>
 
@@ -70,6 +71,10 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"Jpeg", [](const std::vector<uint32_t>& p) { return ImageFiles::Jpeg(5, 3, p, 100); }, false, 40},
         FormatCase{"Bmp24", [](const std::vector<uint32_t>& p) { return ImageFiles::Bmp(5, 3, p, 24); }, false, 0},
         FormatCase{"Bmp32", [](const std::vector<uint32_t>& p) { return ImageFiles::Bmp(5, 3, p, 32); }, true, 0},
+        FormatCase{"Bmp24TopDown", [](const std::vector<uint32_t>& p) { return ImageFiles::Bmp(5, 3, p, 24, true); },
+                   false, 0},
+        FormatCase{"Bmp32TopDown", [](const std::vector<uint32_t>& p) { return ImageFiles::Bmp(5, 3, p, 32, true); },
+                   true, 0},
         FormatCase{"TgaTopDown", [](const std::vector<uint32_t>& p) { return ImageFiles::Tga(5, 3, p, true); }, true,
                    0},
         FormatCase{"TgaBottomUp", [](const std::vector<uint32_t>& p) { return ImageFiles::Tga(5, 3, p, false); }, true,
@@ -201,3 +206,122 @@ INSTANTIATE_TEST_SUITE_P(Table, ImageDecoderRejects,
                                          BadCase{"DdsHugeSize", ImageFiles::DdsHeader(100000, 100000, "DXT1")},
                                          BadCase{"DdsHeaderOnly", std::string("DDS ", 4)}),
                          [](const testing::TestParamInfo<BadCase>& info) { return std::string(info.param.name); });
+
+namespace {
+void PutBigEndian(std::string& s, size_t at, uint32_t v, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        s[at + size_t(i)] = char(v >> (8 * (bytes - 1 - i)));
+}
+
+void PutLittleEndian(std::string& s, size_t at, uint32_t v, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        s[at + size_t(i)] = char(v >> (8 * i));
+}
+
+// A whole small PNG whose header declares another size (its checksum made right again).
+std::string PngDeclaring(uint32_t w, uint32_t h)
+{
+    std::string s = ImageFiles::Png(2, 2, std::vector<uint32_t>(4, 0xFF808080));
+    PutBigEndian(s, 16, w, 4);
+    PutBigEndian(s, 20, h, 4);
+    PutBigEndian(s, 29, uint32_t(crc32(0, reinterpret_cast<const Bytef*>(s.data() + 12), 17)), 4);
+    return s;
+}
+
+std::string JpegDeclaring(uint16_t w, uint16_t h)
+{
+    std::string s = ImageFiles::Jpeg(16, 16, std::vector<uint32_t>(256, 0xFF808080));
+    size_t sof = s.find("\xFF\xC0");
+    PutBigEndian(s, sof + 5, h, 2);
+    PutBigEndian(s, sof + 7, w, 2);
+    return s;
+}
+
+std::string BmpDeclaring(int32_t w, int32_t h)
+{
+    std::string s = ImageFiles::Bmp(2, 2, std::vector<uint32_t>(4, 0xFF808080), 24);
+    PutLittleEndian(s, 18, uint32_t(w), 4);
+    PutLittleEndian(s, 22, uint32_t(h), 4);
+    return s;
+}
+
+std::string TgaDeclaring(uint16_t w, uint16_t h, bool rle)
+{
+    std::string s = ImageFiles::Tga(2, 2, std::vector<uint32_t>(4, 0xFF808080), true);
+    PutLittleEndian(s, 12, w, 2);
+    PutLittleEndian(s, 14, h, 2);
+    if (rle) {
+        s[2] = 10;
+        s.resize(18);
+        for (int i = 0; i < 100; ++i)
+            s += std::string("\xFF\x80\x80\x80\xFF", 5); // 128 texels a packet
+    }
+    return s;
+}
+
+class ImageDecoderRejectsHeaders : public testing::TestWithParam<BadCase>
+{
+};
+} // namespace
+
+// Small files whose headers declare large pictures: refused before the picture is made,
+// whatever the mode.
+TEST_P(ImageDecoderRejectsHeaders, BeforeAllocatingThePicture)
+{
+    const std::string& bytes = GetParam().bytes;
+    for (ImageDecoder::Mode mode : {ImageDecoder::Mode::Declared, ImageDecoder::Mode::Argb}) {
+        DecodedImage image;
+        EXPECT_EQ(ImageDecoder::Decode(bytes.data(), bytes.size(), mode, &image), ImageDecoder::kInvalidData);
+        EXPECT_EQ(image.pixels.capacity(), 0u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ImageDecoderRejectsHeaders,
+    testing::Values(BadCase{"PngOverTheCap", PngDeclaring(16384, 16384)},
+                    BadCase{"PngTooShortForItsSize", PngDeclaring(8000, 8000)},
+                    BadCase{"JpegOverTheCap", JpegDeclaring(16384, 16384)},
+                    BadCase{"JpegTooShortForItsSize", JpegDeclaring(8000, 8000)},
+                    BadCase{"BmpOverTheCap", BmpDeclaring(16384, 16384)},
+                    BadCase{"BmpTooShortForItsSize", BmpDeclaring(8000, 8000)},
+                    BadCase{"BmpTopDownTooShortForItsSize", BmpDeclaring(8000, -8000)},
+                    BadCase{"BmpRowsShortOfTheLast", BmpDeclaring(2, 3)},
+                    BadCase{"TgaTooShortForItsSize", TgaDeclaring(8000, 8000, false)},
+                    BadCase{"TgaOneTexelShort", TgaDeclaring(2, 3, false)},
+                    BadCase{"TgaRleTooShortForItsSize", TgaDeclaring(8000, 8000, true)},
+                    BadCase{"DdsArgbTooShortForItsSize",
+                            ImageFiles::DdsHeader(8000, 8000, nullptr, 32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000u)},
+                    BadCase{"DdsOverTheCap", ImageFiles::DdsHeader(8193, 1, nullptr, 32, 0xFF0000, 0xFF00, 0xFF) +
+                                                 std::string(8193 * 4, '\0')}),
+    [](const testing::TestParamInfo<BadCase>& info) { return std::string(info.param.name); });
+
+// The cap is the side itself: a whole picture at it decodes, one texel more does not.
+TEST(ImageDecoder, SidesUpToTheCapDecode)
+{
+    const int cap = ImageDecoder::kMaxSide;
+    struct
+    {
+        const char* name;
+        std::string atCap, overCap;
+    } cases[] = {
+        {"Png", ImageFiles::Png(cap, 1, std::vector<uint32_t>(size_t(cap), 0xFF102030)),
+         ImageFiles::Png(cap + 1, 1, std::vector<uint32_t>(size_t(cap) + 1, 0xFF102030))},
+        {"Bmp", ImageFiles::Bmp(1, cap, std::vector<uint32_t>(size_t(cap), 0xFF102030)),
+         ImageFiles::Bmp(1, cap + 1, std::vector<uint32_t>(size_t(cap) + 1, 0xFF102030))},
+        {"Tga", ImageFiles::Tga(cap, 1, std::vector<uint32_t>(size_t(cap), 0xFF102030), false),
+         ImageFiles::Tga(cap + 1, 1, std::vector<uint32_t>(size_t(cap) + 1, 0xFF102030), false)},
+    };
+    for (const auto& c : cases) {
+        DecodedImage image;
+        EXPECT_EQ(ImageDecoder::Decode(c.atCap.data(), c.atCap.size(), ImageDecoder::Mode::Argb, &image),
+                  ImageDecoder::kOk)
+            << c.name;
+        EXPECT_EQ(image.pixels.size(), size_t(cap)) << c.name;
+        EXPECT_EQ(ImageDecoder::Decode(c.overCap.data(), c.overCap.size(), ImageDecoder::Mode::Argb, &image),
+                  ImageDecoder::kInvalidData)
+            << c.name;
+    }
+}
+

@@ -2,12 +2,14 @@
 #include "Quarnel/Audio/MusicEntity.h"
 #include "Quarnel/Audio/SoundEntity.h"
 #include "Quarnel/Core/Script/ScriptHost.h"
+#include "Quarnel/Scene/EntityHandle.h"
 
 #include "AudioScriptFixture.h"
 
 #include <gtest/gtest.h>
 #include <luabind/luabind.hpp>
 
+#include <cmath>
 #include <string>
 
 namespace {
@@ -207,6 +209,74 @@ TEST_F(AudioEntityTest, DeletedSoundEntityStopsItsEffect)
     EXPECT_FALSE(ClickPlaying());
     EXPECT_TRUE(Audio()->HasSound("click"));
     EXPECT_TRUE(Entities()->GetEntities().empty());
+}
+
+// NaN from a script: a volume becomes silence (the entity's floor for a sound entity), a
+// fade rate or speed its minimum, so a fade still moves and ends.
+struct SNaNCase
+{
+    const char* name;
+    const char* script; // nan is 0/0
+    float (*value)(CAudioManager*);
+    float expected;
+};
+
+const SNaNCase kNaNCases[] = {
+    {"SoundEntityVolume", "T.s = CreateSoundEntity('click') T.s:SetVolume(nan)",
+     [](CAudioManager* a) { return a->FindSoundTrack("click")->GetVolume(); }, 0.001f},
+    {"MusicEntityVolume", "T.m = CreateMusicEntity('piece') T.m:SetVolume(nan)",
+     [](CAudioManager* a) { return a->FindMusicTrack("piece")->GetVolume(); }, 0.0f},
+    {"AmbientEntityVolume", "T.a = CreateAmbientSoundEntity('wind') T.a:SetVolume(nan)",
+     [](CAudioManager* a) { return a->FindAmbientSoundTrack("wind")->GetVolume(); }, 0.0f},
+    {"SoundEntityRate", "T.s = CreateSoundEntity('click') T.s:SetFadingRate(nan)",
+     [](CAudioManager* a) { return a->FindSoundTrack("click")->GetFadeRate(); }, 0.01f},
+    {"MusicEntityRate", "T.m = CreateMusicEntity('piece') T.m:SetFadingRate(nan)",
+     [](CAudioManager* a) { return a->FindMusicTrack("piece")->GetFadeRate(); }, 0.01f},
+    {"AmbientEntityRate", "T.a = CreateAmbientSoundEntity('wind') T.a:SetFadingRate(-nan)",
+     [](CAudioManager* a) { return a->FindAmbientSoundTrack("wind")->GetFadeRate(); }, 0.01f},
+    {"GlobalMusicRate", "SetMusicFadeRate('piece', nan)",
+     [](CAudioManager* a) { return a->FindMusicTrack("piece")->GetFadeRate(); }, 0.01f},
+};
+
+void PrintTo(const SNaNCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class AudioNaNTest : public AudioEntityTest, public ::testing::WithParamInterface<SNaNCase>
+{
+};
+
+TEST_P(AudioNaNTest, BecomesADefinedValue)
+{
+    const SNaNCase& c = GetParam();
+    ASSERT_TRUE(Audio()->LoadAmbientSound("wind", "long.wav", 1.0f));
+    ASSERT_TRUE(Run(std::string("local nan = 0/0 ") + c.script));
+    EXPECT_EQ(c.value(Audio()), c.expected);
+    EXPECT_TRUE(ErrorRows().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AudioNaNTest, ::testing::ValuesIn(kNaNCases),
+                         [](const ::testing::TestParamInfo<SNaNCase>& info) { return std::string(info.param.name); });
+
+TEST_F(AudioEntityTest, MasterVolumesAndFadeSpeedGivenNaNAreDefinedAndAFadeStillEnds)
+{
+    const float nan = std::nanf("");
+    Audio()->SetSoundVolume(nan);
+    Audio()->SetMusicVolume(nan);
+    EXPECT_EQ(Audio()->GetSoundVolume(), 0.0f);
+    EXPECT_EQ(Audio()->GetMusicVolume(), 0.0f);
+    Audio()->SetMusicVolume(1.0f);
+    Audio()->SetFadeSpeed(nan);
+    EXPECT_EQ(Audio()->GetFadeSpeed(), CAudioManager::kMinFadeSpeed);
+
+    Audio()->SetFadeSpeed(100.0f);
+    ASSERT_TRUE(Run("SetMusicFadeRate('long', 0/0) PlayMusic('long', true)"));
+    CMusicTrack* track = Audio()->FindMusicTrack("long");
+    // 100 x 0.01 per second: a fade-in of 0.998 takes about a second.
+    Frames(40);
+    EXPECT_FALSE(track->IsFadingIn());
+    EXPECT_FLOAT_EQ(track->GetFadeLevel(), 0.999f);
 }
 
 } // namespace

@@ -305,14 +305,15 @@ TEST_F(AudioManagerTest, FailingCallbackIsLoggedAndTheUpdateGoesOn)
     ASSERT_TRUE(m_manager->LoadMusic("piece", WriteSound("piece.wav", 1000, 0.5f), 1.0f));
     ASSERT_TRUE(m_manager->LoadMusic("next", WriteSound("next.wav", 1000, 0.5f), 1.0f));
     ASSERT_TRUE(m_manager->LoadSound("click", WriteSound("click.wav", 100, 0.5f), 1.0f));
-    m_manager->PlayMusic("piece", false, [] { throw std::runtime_error("no such piece"); });
+    m_manager->PlayMusic("piece", false, [] { throw std::runtime_error("no <such> piece"); });
     m_manager->FindSoundTrack("click")->SetFadeLevel(0.5f);
     for (int i = 0; i < 40; ++i)
         Step(0.03f);
     CGameLog::Instance().SetPath("");
     CGameLog::Instance().SetDescriptionSource({});
     std::string log = TempDir::Read(m_dir / "Log.html");
-    EXPECT_NE(log.find("End-of-music callback failed: no such piece"), std::string::npos) << log;
+    // The failure text is outside text: shown as written.
+    EXPECT_NE(log.find("End-of-music callback failed: no &lt;such&gt; piece"), std::string::npos) << log;
     // The effect after the music in the walk still had its volume update.
     EXPECT_FLOAT_EQ(StreamVolume(m_manager->FindSoundTrack("click")), 0.5f);
     m_manager->PlayMusic("next", false);

@@ -1,12 +1,17 @@
 #include "Quarnel/Core/GameLog.h"
 
+#include "Quarnel/Core/Script/ScriptHost.h"
+#include "Support/KilledWrite.h"
 #include "Support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <lua.hpp>
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <set>
 #include <thread>
 #include <vector>
@@ -292,6 +297,130 @@ TEST_F(GameLogTest, RowsFromTwoThreadsAreWrittenWhole)
         at = stop + end.size();
     }
     EXPECT_EQ(seen.size(), 2u * kRows);
+}
+
+// A run killed while its header replaces the page leaves the old page whole.
+TEST_F(GameLogTest, HeaderKilledMidWriteKeepsTheOldPage)
+{
+    Run("earlier");
+    const std::string old = File();
+    for (int stopAt : {0, 1, 5, 40}) {
+        int exit = ExitOfWriteKilledAt(stopAt, 64, [&] {
+            m_computer = "killed";
+            m_log.WriteSessionHeader();
+            return true;
+        });
+        EXPECT_EQ(exit, 3) << "step " << stopAt;
+        EXPECT_EQ(File(), old) << "step " << stopAt;
+    }
+    Run("next");
+    EXPECT_EQ(Count(File(), "Computername: earlier<"), 1u);
+    EXPECT_EQ(Count(File(), "Computername: next<"), 1u);
+}
+
+TEST_F(GameLogTest, RepeatedRowsCollapseIntoOneRowWithItsCount)
+{
+    m_log.WriteSessionHeader();
+    for (int i = 0; i < 4; i++)
+        CGameLog::Error("script failed");
+    CGameLog::Error("other");
+    CGameLog::Error("script failed");
+    CGameLog::Warning("script failed"); // another level is another row
+    std::string text = File();
+    EXPECT_EQ(Count(text, kRowStart), 4u);
+    EXPECT_EQ(Count(text, "</FONT>script failed (4 times)\t</FONT></TD>\n</TR>\n" + kRowStart), 1u);
+    EXPECT_EQ(Count(text, "</FONT>other\t"), 1u);
+    EXPECT_EQ(Count(text, "</FONT>script failed\t"), 2u);
+    EXPECT_TRUE(EndsWith(text, CGameLog::Footer()));
+    EXPECT_EQ(Count(text, CGameLog::Footer()), 1u);
+
+    // A file changed behind the log's back gets a row of its own.
+    CGameLog::Info("again");
+    m_dir.Write("Log.html", File() + "tail");
+    CGameLog::Info("again");
+    EXPECT_EQ(Count(File(), "again (2 times)"), 0u);
+    EXPECT_EQ(Count(File(), "</FONT>again\t"), 2u);
+}
+
+TEST_F(GameLogTest, EachRunsShareOfTheFileIsBounded)
+{
+    const std::string dropped = "later rows were dropped";
+    for (const char* computer : {"first", "second"}) {
+        m_computer = computer;
+        m_log.WriteSessionHeader();
+        size_t start = File().size();
+        for (int i = 0; i < 1500; i++)
+            CGameLog::Debug(std::to_string(i) + std::string(1000, 'x'));
+        std::string text = File();
+        EXPECT_LE(text.size() - start, size_t(1) << 20) << computer;
+        EXPECT_GT(text.size() - start, size_t(1) << 19) << computer;
+        EXPECT_TRUE(EndsWith(text, CGameLog::Footer()));
+        size_t note = text.rfind(dropped);
+        ASSERT_NE(note, std::string::npos) << computer;
+        EXPECT_EQ(text.find(kRowStart, note), std::string::npos) << "a row after the note";
+        EXPECT_EQ(Count(text.substr(start), dropped), 1u);
+    }
+    // The next run keeps both earlier runs, note included, and writes again.
+    EXPECT_EQ(Count(File(), dropped), 2u);
+}
+
+TEST(GameLogHtmlTextTest, OutsideTextIsEscapedAndMarkupKept)
+{
+    struct Case
+    {
+        const char* html;
+        std::initializer_list<std::string> outside;
+        const char* expected;
+    } cases[] = {
+        {"<b>Cannot save</b> {} ({})", {"a<b>&c.xml", "no > room"}, "<b>Cannot save</b> a&lt;b&gt;&amp;c.xml (no &gt; room)"},
+        {"{}{}", {"<", ">"}, "&lt;&gt;"},
+        {"more {} than {}", {"<texts>"}, "more &lt;texts&gt; than {}"},
+        {"fewer", {"<unused>"}, "fewer"},
+        {"100% {}", {"%s"}, "100% %s"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CGameLog::HtmlText(c.html, c.outside), c.expected) << c.html;
+}
+
+TEST_F(GameLogTest, LevelOperationsWithOutsideTextEscapeIt)
+{
+    m_log.WriteSessionHeader();
+    CGameLog::Error("File <b>{}</b> failed: {}", {"<script>.xml", "a & b"});
+    EXPECT_EQ(Count(File(), "</FONT>File <b>&lt;script&gt;.xml</b> failed: a &amp; b\t"), 1u);
+}
+
+// A Lua finaliser that runs when the script host closes its state at exit writes a row;
+// the host is made first, so its exit-time function runs after the log's would.
+TEST(GameLogExitTest, RowFromLuaFinaliserAtExitIsWritten)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The death test's child runs this body again: it takes the parent's path.
+    const char kVariable[] = "QUARNEL_GAMELOG_EXIT_PATH";
+    std::unique_ptr<TempDir> dir;
+    std::string path;
+    if (const char* inherited = std::getenv(kVariable)) {
+        path = inherited;
+    } else {
+        dir = std::make_unique<TempDir>();
+        path = *dir / "a-log-path-longer-than-any-short-string.html";
+        setenv(kVariable, path.c_str(), 1);
+    }
+    EXPECT_EXIT(
+        {
+            lua_State* L = ScriptHost::Instance().GetLuaState();
+            CGameLog::Instance().SetPath(path);
+            CGameLog::Instance().WriteSessionHeader();
+            lua_pushcfunction(L, [](lua_State*) -> int {
+                CGameLog::Error("row at exit");
+                return 0;
+            });
+            lua_setglobal(L, "logrow");
+            ScriptHost::Instance().DoString("keeper = setmetatable({}, {__gc = function() logrow() end})");
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    unsetenv(kVariable);
+    EXPECT_EQ(Count(TempDir::Read(path), "row at exit"), 1u);
 }
 
 } // namespace

@@ -1,10 +1,12 @@
 #include "Kit/HGE.h"
 #include "Quarnel/Core/AffineTransform.h"
 #include "Quarnel/Core/StringUtils.h"
+#include "Support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <unistd.h>
 
 namespace {
@@ -47,15 +49,24 @@ TEST(StringUtilsTest, HexConversions)
     EXPECT_EQ(ToHexString(0xDEADBEEF), "0xDEADBEEF");
 }
 
-TEST(StringUtilsTest, MakeAbsolutePath)
+TEST(StringUtilsTest, ExecutableFolder)
 {
     char buffer[4096];
     ssize_t size = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
     ASSERT_GT(size, 0);
     std::string exe(buffer, static_cast<size_t>(size));
-    std::string folder = exe.substr(0, exe.rfind('/') + 1);
-    EXPECT_EQ(GetExecutableFolder(), folder);
+    EXPECT_EQ(GetExecutableFolder(), exe.substr(0, exe.rfind('/') + 1));
+}
 
+// Relative paths start in the current folder, where the game's reads start, not in the
+// executable's folder.
+TEST(StringUtilsTest, MakeAbsolutePathStartsInTheCurrentFolder)
+{
+    TempDir dir;
+    std::string folder = std::filesystem::canonical(dir.Path()).string() + "/";
+    ASSERT_NE(folder, GetExecutableFolder());
+    std::string previous = std::filesystem::current_path().string();
+    ASSERT_EQ(chdir(folder.c_str()), 0);
     const std::pair<std::string, std::string> cases[] = {
         {"data/users.xml", folder + "data/users.xml"},
         {"data\\Text\\Strings.txt", folder + "data/Text/Strings.txt"},
@@ -68,6 +79,7 @@ TEST(StringUtilsTest, MakeAbsolutePath)
         MakeAbsolutePath(path);
         EXPECT_EQ(path, c.second) << c.first;
     }
+    ASSERT_EQ(chdir(previous.c_str()), 0);
 }
 
 TEST(AffineTransformTest, StepsApplyInCallOrder)

@@ -1,12 +1,16 @@
 #include "Quarnel/Core/SaveFolder.h"
 
+#include "Quarnel/Core/AtomicFile.h"
 #include "Quarnel/Core/GameLog.h"
 
+#include "Support/KilledWrite.h"
 #include "Support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -189,6 +193,74 @@ TEST_F(SaveFolderTest, MakeFolderPathCreatesEachLevel)
 {
     EXPECT_EQ(MakeFolderPath(m_dir / "x\\y\\z"), m_dir / "x/y/z/");
     EXPECT_TRUE(IsFolder(m_dir / "x/y/z"));
+}
+
+// A link planted as the test file, symbolic or hard, is removed, never written through.
+TEST_F(SaveFolderTest, WriteTestNeverWritesThroughALink)
+{
+    for (bool symbolic : {true, false}) {
+        std::string folder = m_dir / (symbolic ? "symbolic" : "hard");
+        mkdir(folder.c_str(), 0755);
+        std::string precious = m_dir.Write(symbolic ? "precious-s.txt" : "precious-h.txt", "keep me");
+        std::string test = folder + "/writetest.dat";
+        ASSERT_EQ(symbolic ? symlink(precious.c_str(), test.c_str()) : link(precious.c_str(), test.c_str()), 0);
+        EXPECT_TRUE(IsFolderWritable(folder + "/")) << symbolic;
+        EXPECT_EQ(TempDir::Read(precious), "keep me") << symbolic;
+        struct stat info;
+        EXPECT_NE(lstat(test.c_str(), &info), 0) << symbolic;
+    }
+}
+
+std::vector<std::string> FolderNames(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The settings copy: made whole or not at all, an existing copy never replaced, and a
+// copy that failed or was killed midway done again at the next start.
+TEST_F(SaveFolderTest, SettingsCopyIsWholeOrAbsentAndNeverReplaces)
+{
+    const std::string settings = "[SYSTEM]\nWindowed=1\n" + std::string(5000, ';') + "\n";
+    std::string source = m_dir.Write("app.ini", settings);
+    std::string folder = m_dir / "save";
+    mkdir(folder.c_str(), 0755);
+    std::string target = folder + "/app.ini";
+
+    // Refused midway, as by a full disk.
+    Quarnel::SetFileWriteHookForTesting(
+        [](Quarnel::EFileWriteStep step, size_t written) { return step != Quarnel::EFileWriteStep::Wrote || written < 1000; },
+        512);
+    CopyFileIfAbsent(source, target);
+    Quarnel::SetFileWriteHookForTesting(nullptr);
+    EXPECT_EQ(FolderNames(folder), std::vector<std::string>());
+
+    // Killed midway.
+    int exit = ExitOfKilledWrite(
+        [](Quarnel::EFileWriteStep step, size_t written) {
+            return step == Quarnel::EFileWriteStep::Wrote && written >= 1000;
+        },
+        512,
+        [&] {
+            CopyFileIfAbsent(source, target);
+            return true;
+        });
+    ASSERT_EQ(exit, 3);
+    EXPECT_FALSE(Exists(target));
+
+    // The next start copies it whole and removes what the killed copy left.
+    CopyFileIfAbsent(source, target);
+    EXPECT_EQ(TempDir::Read(target), settings);
+    EXPECT_EQ(FolderNames(folder), std::vector<std::string>{"app.ini"});
+
+    // The player's own settings stay.
+    m_dir.Write("save/app.ini", "[SYSTEM]\nWindowed=0\n");
+    CopyFileIfAbsent(source, target);
+    EXPECT_EQ(TempDir::Read(target), "[SYSTEM]\nWindowed=0\n");
+    EXPECT_EQ(FolderNames(folder), std::vector<std::string>{"app.ini"});
 }
 
 } // namespace

@@ -201,6 +201,22 @@ TEST_F(TextureLoadTest, MissingFileReportsNamePartsAndFolderListing)
     EXPECT_TRUE(kit.textureLoads.empty());
 }
 
+// Names from the data and the folder listing are outside text: the rows show them as
+// written, never as markup.
+TEST_F(TextureLoadTest, MissingFileRowsEscapeNamesAndListing)
+{
+    dir.Write("data/<b>&x/a<i>.png", ImageFiles::Png(1, 1, {0xFFFFFFFF}));
+    std::string folder = dir / "data/<b>&x";
+    EXPECT_EQ(Quarnel::TextureLoad(&kit, folder + "/r<o>om.png", ""), 0u);
+    std::string escapedFolder = dir / "data/&lt;b&gt;&amp;x";
+    std::vector<Row> rows = Rows();
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_EQ(rows[0].text, "TextureLoad: Specified wrong texture file name \"" + escapedFolder +
+                                "/r&lt;o&gt;om.png\" \nfileExists: false\nfileExt:\t \"png\"\nfileName:\t \"r&lt;o&gt;om\"\n"
+                                "filePath:\t \"" + escapedFolder + "\"\n");
+    EXPECT_EQ(rows[4].text, "a&lt;i&gt;.png");
+}
+
 TEST_F(TextureLoadTest, MissingFolderReportsPathNotFound)
 {
     std::string folder = dir / "nowhere/deeper";

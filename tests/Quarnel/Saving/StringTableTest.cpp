@@ -141,7 +141,8 @@ TEST_F(StringTableTest, UnreadableFilesLeaveOnlyTheBuiltIns)
         for (const char* key : kBuiltInKeys)
             EXPECT_TRUE(m_table.HasString(key)) << c.name << " " << key;
     }
-    EXPECT_EQ(m_kitLog.size(), 2u);
+    // The bad header; the kit's loader reports the missing file in the kit's own log.
+    EXPECT_EQ(m_kitLog.size(), 1u);
 }
 
 TEST_F(StringTableTest, SetStringGoesToTheActiveStorage)

@@ -1,9 +1,11 @@
 #include "Quarnel/Saving/XMLDocument.h"
 
 #include "Quarnel/Core/StringUtils.h"
-#include "Quarnel/Saving/AtomicFile.h"
+#include "Quarnel/Core/AtomicFile.h"
 #include "SavingTestSupport.h"
+#include "Support/KilledWrite.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <random>
@@ -314,14 +316,56 @@ TEST_F(SavingTest, SaveLoadRoundTripKeepsGeneratedTrees)
     }
 }
 
-TEST_F(SavingTest, RelativePathIsSavedBesideTheExecutableWithItsFolders)
+// Run from a folder that is not the executable's, a relative name is saved and loaded
+// in the current folder.
+TEST_F(SavingTest, RelativeNameIsSavedAndLoadedInTheCurrentFolder)
 {
-    const std::string folder = "saving-test-" + std::to_string(getpid());
+    TempDir work;
+    std::string previous = std::filesystem::current_path().string();
+    ASSERT_EQ(chdir(work.Path().c_str()), 0);
     XMLDocument document("Users");
-    ASSERT_TRUE(document.Save(folder + "\\data\\users.xml"));
-    std::string expected = Quarnel::GetExecutableFolder() + folder + "/data/users.xml";
-    EXPECT_EQ(TempDir::Read(expected), "<Users/>");
-    std::filesystem::remove_all(Quarnel::GetExecutableFolder() + folder);
+    document.GetRootElement()->AddChild(Make("Player", "Ann"));
+    bool saved = document.Save("data\\saves\\users.xml");
+    XMLDocument loaded("Other");
+    bool read = loaded.Load("data\\saves\\users.xml");
+    ASSERT_EQ(chdir(previous.c_str()), 0);
+    ASSERT_TRUE(saved);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(loaded.GetRootElement()->GetString(""), document.GetRootElement()->GetString(""));
+    EXPECT_EQ(TempDir::Read(work / "data/saves/users.xml"), document.GetFileText());
+    EXPECT_FALSE(std::filesystem::exists(Quarnel::GetExecutableFolder() + "data/saves/users.xml"));
+}
+
+// A save goes to the file that a load of the same name finds: no second file that differs
+// only in letter case.
+TEST_F(SavingTest, SaveUnderOtherLetterCaseWritesTheFileALoadFinds)
+{
+    const struct
+    {
+        const char* saveName;
+        const char* fileOnDisk;
+    } cases[] = {
+        {"data\\state.xml", "Data/State.XML"},
+        {"DATA/STATE.XML", "Data/State.XML"},
+        {"data/Sub/new.xml", "Data/sub/new.xml"}, // a new file inside existing folders
+        {"DATA/fresh/one.xml", "Data/fresh/one.xml"}, // a new folder inside an existing one
+    };
+    for (const auto& c : cases) {
+        TempDir work;
+        work.Write("Data/State.XML", "<Old/>");
+        std::filesystem::create_directories(work / "Data/sub");
+        std::string name = work.Path() + "/" + c.saveName;
+        XMLDocument document("New");
+        ASSERT_TRUE(document.Save(name)) << c.saveName;
+        XMLDocument loaded("Other");
+        ASSERT_TRUE(loaded.Load(name)) << c.saveName;
+        EXPECT_EQ(loaded.GetRootElement()->GetName(), "New") << c.saveName;
+        EXPECT_EQ(TempDir::Read(work / c.fileOnDisk), "<New/>") << c.saveName;
+        size_t files = 0;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(work.Path()))
+            files += entry.is_regular_file() ? 1 : 0;
+        EXPECT_EQ(files, std::string(c.fileOnDisk) == "Data/State.XML" ? 1u : 2u) << c.saveName;
+    }
 }
 
 TEST_F(SavingTest, FailedSaveIsReportedAndLogged)
@@ -330,6 +374,18 @@ TEST_F(SavingTest, FailedSaveIsReportedAndLogged)
     XMLDocument document("Root");
     EXPECT_FALSE(document.Save(blocker + "/inside.xml"));
     EXPECT_NE(LogText().find("inside.xml"), std::string::npos);
+}
+
+// The path in the failure row is outside text: shown as written, never as markup.
+TEST_F(SavingTest, FailedSaveRowEscapesThePath)
+{
+    std::string blocker = m_dir.Write("a<b>&c", "x");
+    XMLDocument document("Root");
+    EXPECT_FALSE(document.Save(blocker + "/in<i>side.xml"));
+    std::string log = LogText();
+    EXPECT_NE(log.find("a&lt;b&gt;&amp;c/in&lt;i&gt;side.xml"), std::string::npos);
+    EXPECT_EQ(log.find("<b>"), std::string::npos);
+    EXPECT_EQ(log.find("<i>"), std::string::npos);
 }
 
 namespace {
@@ -376,29 +432,15 @@ TEST_F(AtomicSaveTest, ProcessKilledAtAnyPointLeavesOldOrNewFile)
     bool sawOld = false;
     bool sawNew = false;
     for (int stopAt = 0;; stopAt++) {
-        pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            int step = 0;
-            Quarnel::SetFileWriteHookForTesting(
-                [&](Quarnel::EFileWriteStep, size_t) {
-                    if (step++ == stopAt)
-                        _exit(3);
-                    return true;
-                },
-                16);
-            _exit(m_new.Save(m_path) ? 0 : 1);
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status));
+        int exit = ExitOfWriteKilledAt(stopAt, 16, [&] { return m_new.Save(m_path); });
+        ASSERT_GE(exit, 0);
         std::string bytes = TempDir::Read(m_path);
         ASSERT_TRUE(bytes == m_oldBytes || bytes == m_newBytes) << "cut file after step " << stopAt;
         sawOld |= bytes == m_oldBytes;
         sawNew |= bytes == m_newBytes;
-        if (WEXITSTATUS(status) == 0)
+        if (exit == 0)
             break; // the save ran past its last step
-        ASSERT_EQ(WEXITSTATUS(status), 3);
+        ASSERT_EQ(exit, 3);
         // Put the old file back for the next round when the child got as far as the rename.
         if (bytes == m_newBytes) {
             ASSERT_TRUE(std::filesystem::copy_file(m_dir.Write("old.bak", m_oldBytes), m_path,
@@ -408,6 +450,37 @@ TEST_F(AtomicSaveTest, ProcessKilledAtAnyPointLeavesOldOrNewFile)
     }
     EXPECT_TRUE(sawOld);
     EXPECT_TRUE(sawNew);
+}
+
+// The temporary files of saves killed mid-write go with the next save of that file; those
+// of a writer still running, of other files and of other names stay.
+TEST_F(AtomicSaveTest, NextSaveRemovesStrayTemporariesOfKilledSaves)
+{
+    int exit = ExitOfKilledWrite(
+        [&](Quarnel::EFileWriteStep step, size_t) { return step == Quarnel::EFileWriteStep::Wrote; }, 16,
+        [&] { return m_new.Save(m_path); });
+    ASSERT_EQ(exit, 3);
+    std::vector<std::string> cut = LeftoverFiles();
+    ASSERT_EQ(cut.size(), 1u);
+    // The killed writer's process id names its temporary file.
+    const std::string dead = std::to_string(std::stol(cut[0].substr(std::string("state.xml.tmp.").size())));
+    const std::string alive = std::to_string(getpid());
+    m_dir.Write("state.xml.tmp." + dead + ".12", "cut");
+    const std::vector<std::string> kept = {
+        "other.xml.tmp." + dead + ".0",
+        "state.xml.tmp." + alive + ".99",
+        "state.xml.tmp." + dead,
+        "state.xml.tmp." + dead + ".1x",
+        "state.xml.tmp.x.1",
+    };
+    for (const std::string& name : kept)
+        m_dir.Write(name, "keep");
+    ASSERT_TRUE(m_new.Save(m_path));
+    std::vector<std::string> left = LeftoverFiles();
+    std::sort(left.begin(), left.end());
+    std::vector<std::string> expected = kept;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(left, expected);
 }
 
 // A write refused at any step (as by a full disk) fails the save, keeps the old file and

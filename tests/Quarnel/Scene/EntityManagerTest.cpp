@@ -222,6 +222,64 @@ TEST_F(EntityManagerTest, AnUnownedEntityDeletedByItsOwnerLeavesTheRenderListAnd
     EXPECT_EQ(Take(), (Log{"screen:Update", "screen:Render"}));
 }
 
+// An owner whose destructor deletes the child it owns, as compositions do with their parts.
+class COwner : public CRecorder
+{
+public:
+    using CRecorder::CRecorder;
+    ~COwner() override { delete child; }
+    CEntity* child = nullptr;
+};
+
+struct SOwnerCase
+{
+    const char* what;
+    bool childRegistered;
+    bool byShutdown; // the manager's destructor deletes the owner, not the sweep
+};
+
+class EntityManagerOwner : public EntityManagerTest, public ::testing::WithParamInterface<SOwnerCase>
+{
+};
+
+TEST_P(EntityManagerOwner, ChildDeletedByItsOwnersDestructorLeavesEveryListOnce)
+{
+    const SOwnerCase& c = GetParam();
+    CRecorder* screen = Add("screen");
+    auto* owner = new COwner(m_log, "owner");
+    Manager()->AddEntity(owner);
+    auto* child = new CRecorder(m_log, "child");
+    if (c.childRegistered)
+        Manager()->AddEntity(child);
+    owner->child = child;
+    Frame();
+    owner->AttachTo(screen);
+    child->AttachTo(owner);
+    ASSERT_TRUE(child->IsInRenderList());
+    Manager()->SetFocusTo(child);
+    Take();
+    if (c.byShutdown) {
+        m_engine.reset();
+    } else {
+        owner->Destroy();
+        Frame(); // the sweep deletes the owner; the child must not be drawn from a stale entry
+        EXPECT_EQ(Manager()->GetRenderList(), std::vector<CEntity*>{screen});
+        EXPECT_EQ(Manager()->GetEntities(), std::vector<CEntity*>{screen});
+        EXPECT_TRUE(Manager()->GetFocusStack().empty());
+        Frame();
+    }
+    Log log = Take();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "child:Deleted"), 1) << c.what;
+    EXPECT_EQ(std::count(log.begin(), log.end(), "owner:Deleted"), 1) << c.what;
+    EXPECT_EQ(std::count(log.begin(), log.end(), "child:Render"), 0) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EntityManagerOwner,
+                         ::testing::Values(SOwnerCase{"unowned child, sweep", false, false},
+                                           SOwnerCase{"registered child, sweep", true, false},
+                                           SOwnerCase{"registered child, shutdown", true, true},
+                                           SOwnerCase{"unowned child, shutdown", false, true}));
+
 TEST_F(EntityManagerTest, RenderOrderByLayerThenScreenZWithInheritedLayers)
 {
     CRecorder* high = Add("high");

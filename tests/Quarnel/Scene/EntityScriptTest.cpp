@@ -7,6 +7,7 @@
 #include "Quarnel/Core/Script/ScriptHost.h"
 #include "Quarnel/Scene/AutoRegisterEntity.h"
 #include "Quarnel/Scene/CountBase.h"
+#include "Quarnel/Scene/EntityHandle.h"
 #include "Quarnel/Scene/SceneScriptModules.h"
 #include "Quarnel/Scene/SpriteExEntity.h"
 
@@ -14,6 +15,8 @@
 #include "SceneKit.h"
 
 #include <luabind/luabind.hpp>
+
+#include <new>
 
 namespace {
 
@@ -157,6 +160,50 @@ TEST_F(EntityScriptTest, AReferenceToADeletedEntityIsAScriptError)
     EXPECT_FALSE(Run("return kept:GetName()"));
     EXPECT_FALSE(Run("CreateAutoRegisterEntity():AttachTo(kept)"));
     EXPECT_NE(LogText().find("the entity no longer exists"), std::string::npos);
+}
+
+TEST_F(EntityScriptTest, AReferenceKeptPastItsEntityFailsAlsoWhenANewOneTakesTheAddress)
+{
+    alignas(CEntity) unsigned char storage[sizeof(CEntity)];
+    auto* first = new (storage) CEntity();
+    first->SetName("first");
+    ScriptHost::Instance().SetGlobal("kept", first);
+    ASSERT_TRUE(Run("parent = CreateAutoRegisterEntity() keptName = kept:GetName()"));
+    EXPECT_EQ(Global<std::string>("keptName"), "first");
+    first->~CEntity();
+    auto* second = new (storage) CEntity();
+    ASSERT_EQ(static_cast<void*>(second), static_cast<void*>(first));
+    second->SetName("second");
+
+    // Comparing or printing a stale reference is no error.
+    ASSERT_TRUE(Run("differs = kept ~= parent printed = type(tostring(kept))"));
+    EXPECT_TRUE(Global<bool>("differs"));
+    EXPECT_EQ(Global<std::string>("printed"), "string");
+    EXPECT_FALSE(Run("kept:SetX(1)"));
+    EXPECT_FALSE(Run("return kept:GetName()"));
+    EXPECT_FALSE(Run("kept:AttachTo(parent)"));
+    EXPECT_FALSE(Run("parent:AttachTo(kept)"));
+    EXPECT_EQ(second->GetX(), 0.0f);
+    EXPECT_EQ(second->GetParent(), nullptr);
+    // One row each; the log collapses equal rows in a row into one with their count.
+    std::string log = LogText();
+    size_t count = 0;
+    for (size_t at = log.find("the entity no longer exists"); at != std::string::npos;
+         at = log.find("the entity no longer exists", at + 1)) {
+        size_t end = log.find("\t</FONT></TD>", at);
+        size_t note = log.rfind(" (", end);
+        unsigned long times = 1;
+        if (note != std::string::npos && note > at && log.compare(end - 7, 7, " times)") == 0)
+            times = std::stoul(log.substr(note + 2));
+        count += times;
+    }
+    EXPECT_EQ(count, 4u);
+    // The new entity handed out afresh works.
+    ScriptHost::Instance().SetGlobal("kept", second);
+    ASSERT_TRUE(Run("keptName = kept:GetName() same = kept == kept"));
+    EXPECT_EQ(Global<std::string>("keptName"), "second");
+    Run("kept = nil collectgarbage()");
+    second->~CEntity();
 }
 
 TEST_F(EntityScriptTest, ScriptConstructedEntitiesBelongToTheirScriptObject)

@@ -4,6 +4,8 @@
 
 #include <luabind/luabind.hpp>
 
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <stdexcept>
 
@@ -255,6 +257,21 @@ TEST_F(ScriptTest, StrictGlobalTableDoesNotStopTheHost)
     EXPECT_TRUE(Host().DoString("assert(rawget(_G, 'FromEngine') == 7) setmetatable(_G, nil)"));
     ASSERT_EQ(ErrorRows().size(), 1u);
     EXPECT_NE(m_console.lines.at(0).find("undefined Undefined"), std::string::npos);
+}
+
+TEST_F(ScriptTest, AllocatorRefusesSizesThatWouldOverflowItsOffset)
+{
+    void* userData = nullptr;
+    lua_Alloc allocate = lua_getallocf(L(), &userData);
+    for (size_t size : {SIZE_MAX, SIZE_MAX - 4, SIZE_MAX - 7})
+        EXPECT_EQ(allocate(userData, nullptr, 0, size), nullptr) << size;
+    // A block that cannot grow stays as it was.
+    void* block = allocate(userData, nullptr, 0, 16);
+    ASSERT_NE(block, nullptr);
+    std::memset(block, 0x5A, 16);
+    EXPECT_EQ(allocate(userData, block, 16, SIZE_MAX - 4), nullptr);
+    EXPECT_EQ(static_cast<unsigned char*>(block)[15], 0x5A);
+    EXPECT_EQ(allocate(userData, block, 16, 0), nullptr);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -50,7 +51,8 @@ protected:
         m_log.SetPath("");
     }
 
-    // The texts of the Error rows written since SetUp, in order.
+    // The texts of the Error rows written since SetUp, in order; a row the log collapsed
+    // from repeats counts as each of them.
     std::vector<std::string> ErrorRows() const
     {
         static const std::string kLabel = "<FONT color=\"red\">Error:</FONT>\n\t\t</STRONG></FONT>";
@@ -60,7 +62,16 @@ protected:
         for (size_t at = page.find(kLabel); at != std::string::npos; at = page.find(kLabel, at)) {
             at += kLabel.size();
             size_t end = page.find(kRowEnd, at);
-            rows.push_back(page.substr(at, end - at));
+            std::string text = page.substr(at, end - at);
+            size_t note = text.rfind(" (");
+            const std::string times = " times)";
+            bool repeated = note != std::string::npos && text.size() > note + 2 + times.size() &&
+                            text.compare(text.size() - times.size(), times.size(), times) == 0 &&
+                            std::isdigit(static_cast<unsigned char>(text[note + 2]));
+            if (repeated)
+                rows.insert(rows.end(), std::stoul(text.substr(note + 2)), text.substr(0, note));
+            else
+                rows.push_back(text);
         }
         return rows;
     }

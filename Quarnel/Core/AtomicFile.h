@@ -30,7 +30,12 @@ void SetFileWriteHookForTesting(FileWriteHook hook, size_t chunkSize = 0);
 // Writes bytes to path (an exact path, folders already made). Returns false when anything
 // failed, with a description in error when given; the old file is then untouched and the
 // temporary file removed. New files get the mode 0666 less the umask; a replaced file
-// keeps its mode.
+// keeps its mode. After a successful write, the temporary files that writers of the same
+// path left when killed mid-write (their process no longer runs) are removed.
 bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string* error = nullptr);
+
+// The same for a file that must not be replaced: fails, leaving the existing file as it is,
+// when path exists, even when another writer makes it meanwhile.
+bool WriteNewFileAtomically(const std::string& path, const std::string& bytes, std::string* error = nullptr);
 
 } // namespace Quarnel

@@ -1,8 +1,12 @@
-#include "Quarnel/Saving/AtomicFile.h"
+#include "Quarnel/Core/AtomicFile.h"
 
 #include <atomic>
+#include <cstdio>
 #include <cerrno>
+#include <csignal>
+#include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <mutex>
 #include <sys/stat.h>
@@ -52,6 +56,52 @@ void SetError(std::string* error, const std::string& what)
         *error = what + ": " + std::strerror(errno);
 }
 
+// The writer's process id when name is one of our temporary names for base
+// (base ".tmp." pid "." counter), else 0.
+long TemporaryOwner(const std::string& name, const std::string& base)
+{
+    const std::string mark = base + ".tmp.";
+    if (name.compare(0, mark.size(), mark) != 0)
+        return 0;
+    const char* p = name.c_str() + mark.size();
+    char* end = nullptr;
+    errno = 0;
+    long pid = std::strtol(p, &end, 10);
+    if (end == p || *end != '.' || errno != 0 || pid <= 0)
+        return 0;
+    p = end + 1;
+    if (*p < '0' || *p > '9')
+        return 0;
+    while (*p >= '0' && *p <= '9')
+        ++p;
+    return *p == '\0' ? pid : 0;
+}
+
+// Removes the temporary files that writers of path left when they were killed mid-write.
+// A file of a process still running may be a write in progress (ours included), so it stays.
+void RemoveStrayTemporaries(const std::string& path)
+{
+    size_t slash = path.rfind('/');
+    std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    std::string folder = FolderOf(path);
+    DIR* dir = opendir(folder.c_str());
+    if (!dir)
+        return;
+    std::string prefix = folder == "/" ? "/" : folder + "/";
+    while (dirent* entry = readdir(dir)) {
+        long pid = TemporaryOwner(entry->d_name, base);
+        if (pid == 0 || pid == long(getpid()))
+            continue;
+        if (kill(pid_t(pid), 0) == 0 || errno != ESRCH)
+            continue;
+        std::string stray = prefix + entry->d_name;
+        struct stat info;
+        if (lstat(stray.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+            unlink(stray.c_str());
+    }
+    closedir(dir);
+}
+
 // Opens a new temporary file beside path; its name goes to tempPath.
 int OpenTemporary(const std::string& path, std::string& tempPath)
 {
@@ -73,7 +123,26 @@ void SetFileWriteHookForTesting(FileWriteHook hook, size_t chunkSize)
     g_chunkSize = chunkSize;
 }
 
-bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string* error)
+namespace {
+
+// Moves the finished temporary file to path; without replace, an existing path is kept
+// (EEXIST) even against a racing writer.
+bool MoveIntoPlace(const std::string& tempPath, const std::string& path, bool replace)
+{
+    if (replace)
+        return rename(tempPath.c_str(), path.c_str()) == 0;
+    if (renameat2(AT_FDCWD, tempPath.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    // A file system without the no-replace rename: a hard link fails on an existing name too.
+    if (link(tempPath.c_str(), path.c_str()) != 0)
+        return false;
+    unlink(tempPath.c_str());
+    return true;
+}
+
+bool WriteThroughTemporary(const std::string& path, const std::string& bytes, std::string* error, bool replace)
 {
     HookState hook = CurrentHook();
     std::string tempPath;
@@ -93,7 +162,7 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes, std:
     };
 
     struct stat old;
-    if (stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode))
+    if (replace && stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode))
         fchmod(fd, old.st_mode & 07777);
 
     if (!hook.Pass(EFileWriteStep::Opened, 0))
@@ -118,8 +187,8 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes, std:
     fd = -1;
     if (close(closing) != 0)
         return fail("cannot close " + tempPath);
-    if (rename(tempPath.c_str(), path.c_str()) != 0)
-        return fail("cannot replace " + path);
+    if (!MoveIntoPlace(tempPath, path, replace))
+        return fail(replace ? "cannot replace " + path : "cannot create " + path);
     // The rename itself reaches the disk with the folder's entry.
     int dir = open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
@@ -127,7 +196,20 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes, std:
         close(dir);
     }
     hook.Pass(EFileWriteStep::Renamed, written);
+    RemoveStrayTemporaries(path);
     return true;
+}
+
+} // namespace
+
+bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string* error)
+{
+    return WriteThroughTemporary(path, bytes, error, true);
+}
+
+bool WriteNewFileAtomically(const std::string& path, const std::string& bytes, std::string* error)
+{
+    return WriteThroughTemporary(path, bytes, error, false);
 }
 
 } // namespace Quarnel
