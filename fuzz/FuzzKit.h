@@ -73,6 +73,13 @@ public:
             name = m_folder + "/" + name;
         return RecordingHge::Resource_Load(ResolvePath(name).c_str(), size);
     }
+    // As the kit makes a name a path: from the folder relative names start from.
+    char* Resource_MakePath(const char* filename) override
+    {
+        std::string name = filename ? filename : "";
+        m_madePath = !name.empty() && name[0] != '/' && !m_folder.empty() ? m_folder + "/" + name : name;
+        return &m_madePath[0];
+    }
     void Random_Seed(int seed) override { m_random.Random_Seed(seed); }
     int Random_Int(int min, int max) override { return m_random.Random_Int(min, max); }
     float Random_Float(float min, float max) override { return m_random.Random_Float(min, max); }
@@ -91,6 +98,7 @@ private:
     Graphics m_graphics;
     RandomGenerator m_random;
     std::string m_folder;
+    std::string m_madePath;
 };
 
 // A folder of this process's own (memory-backed where there is one) that the target works in.
