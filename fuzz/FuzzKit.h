@@ -71,7 +71,12 @@ public:
         std::string name = filename ? filename : "";
         if (!name.empty() && name[0] != '/' && !m_folder.empty())
             name = m_folder + "/" + name;
-        return RecordingHge::Resource_Load(ResolvePath(name).c_str(), size);
+        // As the kit's store: only regular files load (a folder opens, but has no size).
+        const std::string path = ResolvePath(name);
+        struct stat info;
+        if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+            return nullptr;
+        return RecordingHge::Resource_Load(path.c_str(), size);
     }
     // As the kit makes a name a path: from the folder relative names start from.
     char* Resource_MakePath(const char* filename) override
