@@ -24,7 +24,7 @@ uint32_t BmpPixel(const std::string& bmp, int width, int height, int x, int y)
 }
 } // namespace
 
-TEST(HelperClassesThroughKit, SpriteAndFontDrawOnTheScreen)
+TEST(HelperClassesThroughKit, SpriteAndFontDrawWithATextureLoadedOnAnotherThread)
 {
     SKIP_WITHOUT_KIT_SAMPLES();
     TempDir dir;

@@ -41,6 +41,31 @@ extern "C" const char* __lsan_default_suppressions()
            "leak:libfontconfig\n";
 }
 
+extern "C" const char* __tsan_default_options()
+{
+    return "halt_on_error=1:second_deadlock_stack=1";
+}
+
+// Races inside the GL driver and its JIT threads are not ours to mend.
+extern "C" const char* __tsan_default_suppressions()
+{
+    return "race:libgallium\n"
+           "race:swrast_dri.so\n"
+           "race:kms_swrast_dri.so\n"
+           "race:libLLVM\n"
+           "race:libGLX_mesa.so\n"
+           "race:libEGL_mesa.so\n"
+           "mutex:swrast_dri.so\n"
+           "mutex:kms_swrast_dri.so\n"
+           "mutex:libgallium\n"
+           "deadlock:swrast_dri.so\n"
+           "deadlock:libgallium\n"
+           "thread:swrast_dri.so\n"
+           "thread:libgallium\n"
+           "called_from_lib:libgallium\n"
+           "called_from_lib:libLLVM\n";
+}
+
 int main(int argc, char** argv)
 {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
