@@ -6,6 +6,7 @@
 #include "Quarnel/Core/ValueClassesScript.h"
 #include "Quarnel/Scene/ParticleSystemScriptClasses.h"
 #include "src/Base/GameManager/GameManagerScript.h"
+#include "src/Base/GlobalScriptFunctions.h"
 
 #include <luabind/luabind.hpp>
 
@@ -13,7 +14,7 @@ bool RegisterGameScriptApi()
 {
     lua_State* L = ScriptHost::Instance().GetLuaState();
     luabind::module(L)[ValueClassesScriptApi(), ScriptUtilityScriptFunctions(), AudioScriptFunctions(),
-                       ParticleSystemScriptClasses(), GameManagerScriptApi()];
+                       ParticleSystemScriptClasses(), GameManagerScriptApi(), GlobalScriptFunctions()];
     return true;
 }
 
@@ -31,7 +32,7 @@ const SScriptModule& GameScriptApiModule()
                                           "GTimerClear", "Log", "LogInt", "LogFloat", "GetString", "GetRandomFloat",
                                           "GetMousePos", "PrintEntityList", "PreCacheTexture", "PreCacheDirectory",
                                           "PreCacheFont", "SetFontSettings", "hgeParticleSystem",
-                                          "hgeParticleSystemInfo"},
+                                          "hgeParticleSystemInfo", "CreateAnimation", "SetFocusTo", "ReleaseFocus"},
                                          {},
                                          &RegisterGameScriptApi};
     return module;
