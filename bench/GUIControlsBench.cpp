@@ -5,6 +5,7 @@
 #include "Kit/GL/Graphics.h"
 #include "Kit/HelperKit.h"
 #include "Kit/hgeSprite.h"
+#include "Quarnel/Audio/AudioEngineManagers.h"
 #include "Quarnel/Core/Engine.h"
 #include "Quarnel/Core/GameLog.h"
 #include "Quarnel/GUI/ButtonEntity.h"
@@ -57,6 +58,7 @@ struct SGUIScene
         resources = std::make_unique<Quarnel::CResourceManager>();
         Quarnel::SetGUIResourceManager(resources.get());
         engine.reset(new PelfroFramework::CEngine());
+        engine->InstallManagers(std::make_unique<Quarnel::CAudioEngineManagers>());
         engine->SetSaveFolder(folder.string() + "/");
         engine->Startup();
     }
