@@ -106,6 +106,7 @@ int CDemoApp::Run()
     ScriptHost::Instance().DoFile(kDemoSceneScript);
     ScriptHost::Instance().DoFile(kDemoAudioScript); // music and a click through the script API
     ScriptHost::Instance().DoFile(kDemoMenuScript);  // the GUI controls, after the sounds they use
+    ScriptHost::Instance().DoFile("data\\Scripts\\DemoScripted.lua"); // the scripted overlay
     // The console's commands exist before it calls "RegisterConsoleCommands".
     ScriptHost::Instance().DoFile(kDemoConsoleScript);
     AddChild(Quarnel::CConsole::Instance()); // drawn over the scene and fed keys while shown

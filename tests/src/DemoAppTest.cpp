@@ -94,14 +94,16 @@ TEST(DemoAppTest, RunsFramesAndLogsEveryStep)
         ASSERT_NE(sparks->GetParticleSystem(), nullptr);
         EXPECT_NE(sparks->GetParticleSystem()->info.sprite, nullptr);
         EXPECT_GT(sparks->GetParticleSystem()->GetParticlesAlive(), 0);
-        // The menu (five labels, a text field, a list box, two buttons, a slider, a check box)
-        // and the screen, which is a control too.
-        EXPECT_EQ(controls, 11 + 1);
+        // The menu (five labels, a text field, a list box, two buttons, a slider, a check box),
+        // the screen, which is a control too, and the scripted overlay (a screen, two labels
+        // and a button).
+        EXPECT_EQ(controls, 11 + 1 + 4);
         const std::vector<PelfroFramework::CEntity*>& list = manager->GetRenderList();
         // The screen, the row's and the stage's roots draw nothing but are visible; the
         // buttons' captions draw as their children; the flourish's elements are in the list as
-        // its children and drawn by it alone.
-        EXPECT_EQ(list.size(), 12u + 2u + 11u + 2u + 5u);
+        // its children and drawn by it alone. The overlay adds its screen, two labels, its orb
+        // and its button with the caption.
+        EXPECT_EQ(list.size(), 12u + 2u + 11u + 2u + 5u + 6u);
         for (size_t i = 0; i + 1 < list.size(); ++i)
             EXPECT_FALSE(CEntityManager::CompareRenderOrder(list[i + 1], list[i]));
         EXPECT_NE(manager->FindEntity("DemoScreen.Row.Orb3"), nullptr);
