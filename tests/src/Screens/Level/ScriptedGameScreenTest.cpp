@@ -4,12 +4,9 @@
 #include "src/Screens/Level/ScriptedGameScreen.h"
 
 #include "Quarnel/GUI/GameObjectBase.h"
-#include "Quarnel/Render/Animation.h"
-#include "Quarnel/Render/ResourceManager.h"
-#include "src/Base/ScriptModuleTable.h"
 
 #include "../../../Quarnel/Core/EngineFixture.h"
-#include "../../../Quarnel/GUI/GUIFixture.h"
+#include "../../../Quarnel/GUI/GameObjectFixture.h"
 
 #include <algorithm>
 #include <string>
@@ -54,32 +51,16 @@ function BrokenMethods:OnObjectMouseDown(o) Log("Down " .. o:GetName()) end
 function BrokenMethods:OnBeforeDestroy() end
 )";
 
-// The GUI kit (mouse and buttons the test sets) on a scene engine, with the game's script table.
-class ScriptedGameScreenTest : public SceneTest
+// The GUI fixture (mouse and buttons the test sets) with the game's script table.
+class ScriptedGameScreenTest : public GameObjectTest
 {
 protected:
-    FakeKit* Kit() override
-    {
-        m_guiKit.Reset();
-        HelperKit::Substitute(&m_guiKit);
-        return &m_guiKit;
-    }
     void SetUp() override
     {
-        InstallScriptModules(GetGameScriptModules());
-        SceneTest::SetUp();
+        GameObjectTest::SetUp();
         m_work.Write("Probe.lua", kProbeScript);
-        Run("T = {calls = {}}");
+        Run("T.calls = {}");
     }
-    void TearDown() override
-    {
-        Run("T = nil collectgarbage()");
-        SceneTest::TearDown();
-        HelperKit::Substitute(nullptr);
-    }
-    bool Run(const std::string& code) { return ScriptHost::Instance().DoString(code); }
-    lua_State* L() const { return ScriptHost::Instance().GetLuaState(); }
-    luabind::object TValue(const std::string& name) const { return luabind::globals(L())["T"][name]; }
 
     // The callbacks logged since the last call.
     std::vector<std::string> Calls()
@@ -91,7 +72,7 @@ protected:
         return calls;
     }
     // The script host's reports: Error rows, a repeated one counted as often as it came.
-    size_t LuaErrorCount() const
+    size_t ReportedErrors() const
     {
         size_t count = 0;
         for (const std::string& row : LogRows(m_save.Path() + "/Log.html")) {
@@ -112,17 +93,7 @@ protected:
     // A 4 x 4 opaque object centred at (x, 10).
     CGameObjectBase* Object(CScriptedGameScreen* screen, const std::string& name, float x, float z)
     {
-        m_guiKit.textureSizes[name + ".png"] = {4, 4};
-        m_work.Write(name + ".png", "");
-        Quarnel::CAnimation* animation =
-            Quarnel::CAnimation::CreateByTextureName(*Quarnel::CResourceManager::Instance(), name + ".png");
-        m_guiKit.texels[animation->hgeSprite::GetTexture()].assign(16, 0xFFFFFFFF);
-        return screen->CreateObject(name, animation, x, 10, z, 0, 1, 1);
-    }
-    void MouseAt(float x, float y)
-    {
-        m_guiKit.mouseX = x;
-        m_guiKit.mouseY = y;
+        return screen->CreateObject(name, Opaque(name + ".png", 4, 4), x, 10, z, 0, 1, 1);
     }
     // One update of the screen with that button event in the kit's frame.
     void UpdateWith(CScriptedGameScreen* screen, std::set<int>* event, int key)
@@ -132,7 +103,6 @@ protected:
         event->clear();
     }
 
-    GUIKit& m_guiKit = GUIKit::Shared();
     typedef std::vector<std::string> Log;
 };
 
@@ -156,7 +126,7 @@ TEST_F(ScriptedGameScreenTest, ConstructionMakesTheLuaObjectFromTheClassAndTheSc
     EXPECT_TRUE(luabind::object_cast<bool>(TValue("same")));
     EXPECT_EQ(luabind::object_cast<std::string>(TValue("names")), "Probe.lua|Probe");
     EXPECT_TRUE(luabind::object_cast<bool>(TValue("none")));
-    EXPECT_EQ(LuaErrorCount(), 0u);
+    EXPECT_EQ(ReportedErrors(), 0u);
 }
 
 TEST_F(ScriptedGameScreenTest, MouseIsTestedAgainOnlyWhenItMovesAndOnlyTheLeftButtonIsForwarded)
@@ -239,7 +209,7 @@ TEST_F(ScriptedGameScreenTest, FocusButtonsAndListBoxesReachTheLuaObject)
               (Log{"OnGainFocus", "OnButtonPress Play", "OnButtonDepress Play", "OnButtonMouseEnter Quit",
                    "OnButtonMouseLeave Quit", "OnListboxClicked Players 11111", "OnButtonPress Back", "OnLostFocus"}));
     // The screen's own forms, not the screens' global functions.
-    EXPECT_EQ(LuaErrorCount(), 0u);
+    EXPECT_EQ(ReportedErrors(), 0u);
 }
 
 TEST_F(ScriptedGameScreenTest, ScriptErrorsAreReportedAndTheUpdateAndFrameGoOn)
@@ -249,7 +219,7 @@ TEST_F(ScriptedGameScreenTest, ScriptErrorsAreReportedAndTheUpdateAndFrameGoOn)
     MouseAt(10, 10);
     // Missing OnUpdate, then the failing mouse entry; the press after them still arrives.
     UpdateWith(broken, &m_guiKit.down, HGEK_LBUTTON);
-    EXPECT_EQ(LuaErrorCount(), 2u);
+    EXPECT_EQ(ReportedErrors(), 2u);
     EXPECT_EQ(Calls(), (Log{"Down o"}));
 
     // In the manager's frames the broken screen reports every frame and the other one
@@ -258,7 +228,7 @@ TEST_F(ScriptedGameScreenTest, ScriptErrorsAreReportedAndTheUpdateAndFrameGoOn)
     Frame(); // both join the manager's list
     Frame();
     Frame();
-    EXPECT_EQ(LuaErrorCount(), 4u);
+    EXPECT_EQ(ReportedErrors(), 4u);
     const Log calls = Calls();
     EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
                             [](const std::string& call) { return call.rfind("OnUpdate ", 0) == 0; }),
@@ -267,12 +237,12 @@ TEST_F(ScriptedGameScreenTest, ScriptErrorsAreReportedAndTheUpdateAndFrameGoOn)
 
     // A class that names no global: no object, and each callback is one more error.
     CScriptedGameScreen* nameless = Make("NoSuchClass");
-    const size_t afterMaking = LuaErrorCount();
+    const size_t afterMaking = ReportedErrors();
     EXPECT_EQ(afterMaking, 5u);
     EXPECT_EQ(luabind::type(nameless->GetAssociatedLuaObject()), LUA_TNIL);
     nameless->Update(0.5f);
     nameless->ButtonPressed("x");
-    EXPECT_EQ(LuaErrorCount(), afterMaking + 2);
+    EXPECT_EQ(ReportedErrors(), afterMaking + 2);
 }
 
 TEST_F(ScriptedGameScreenTest, DeletionSaysFarewellAndCollectsTheLuaObjectAtOnce)
@@ -287,7 +257,7 @@ TEST_F(ScriptedGameScreenTest, DeletionSaysFarewellAndCollectsTheLuaObjectAtOnce
     // Only the screen held the instance; the collections in its destructor took it.
     ASSERT_TRUE(Run("T.left = #T.instances"));
     EXPECT_EQ(luabind::object_cast<int>(TValue("left")), 0);
-    EXPECT_EQ(LuaErrorCount(), 0u);
+    EXPECT_EQ(ReportedErrors(), 0u);
 }
 
 TEST_F(ScriptedGameScreenTest, AnObjectDeletedUnderAStillMouseIsNoLongerUnderIt)
@@ -305,7 +275,7 @@ TEST_F(ScriptedGameScreenTest, AnObjectDeletedUnderAStillMouseIsNoLongerUnderIt)
     UpdateWith(screen, &m_guiKit.down, HGEK_LBUTTON);
     EXPECT_EQ(screen->GetObjectUnderMouse(), nullptr);
     EXPECT_EQ(Calls(), (Log{"OnUpdate 0.5"}));
-    EXPECT_EQ(LuaErrorCount(), 0u);
+    EXPECT_EQ(ReportedErrors(), 0u);
 }
 
 } // namespace
