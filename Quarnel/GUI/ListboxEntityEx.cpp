@@ -24,6 +24,11 @@ void CListboxEntityEx::SetSelectSprite(const hgeSprite* sprite)
     m_selectSprite = sprite ? std::make_shared<hgeSprite>(*sprite) : nullptr;
 }
 
+void CListboxEntityEx::SetSelectAnimation(const CAnimation* animation)
+{
+    m_selectSprite = animation ? std::make_shared<CAnimation>(*animation) : nullptr;
+}
+
 std::string CListboxEntityEx::GetSelectedName() const
 {
     if (m_selected < 0 || static_cast<size_t>(m_selected) >= m_items.size())

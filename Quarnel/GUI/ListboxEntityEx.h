@@ -3,6 +3,7 @@
 // the selected line may use a font of its own and a selection sprite drawn over or under
 // its text. Main thread only.
 
+#include "Quarnel/Render/Animation.h"
 #include "Quarnel/GUI/ListboxEntity.h"
 
 #include <memory>
@@ -23,6 +24,9 @@ public:
     void SetSelectFont(const std::string& fileName) { m_selectFontName = fileName; }
     // The list box keeps a copy; null removes the sprite.
     void SetSelectSprite(const hgeSprite* sprite);
+    // An animation's copy keeps the animation's texture handle, so the selection stays drawn
+    // after the script lets the animation go.
+    void SetSelectAnimation(const CAnimation* animation);
     void SetDisplaySelectionUnderText(bool under) { m_selectionUnderText = under; }
     // The selected item's text; empty when nothing is selected.
     std::string GetSelectedName() const;

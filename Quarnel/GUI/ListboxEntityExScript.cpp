@@ -47,6 +47,7 @@ bool RegisterListboxEntityExScriptApi()
     module(L)[class_<CGUIEntity, CEntity>("GUIEntity"), class_<CListboxEntity, CGUIEntity>("ListboxEntity"),
               class_<CListboxEntityEx, CListboxEntity>("ListboxEntityEx")
                   .def("SetSelectSprite", &Live<&CListboxEntityEx::SetSelectSprite>::Call)
+                  .def("SetSelectSprite", &Live<&CListboxEntityEx::SetSelectAnimation>::Call)
                   .def("SetRectSize", &Live<&CListboxEntity::SetRectSize>::Call)
                   .def("SetFont", &SetFont)
                   .def("SetSelectFont", &Live<&CListboxEntityEx::SetSelectFont>::Call)

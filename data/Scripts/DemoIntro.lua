@@ -20,6 +20,7 @@ local function StartDemoScene()
     dofile("data\\Scripts\\DemoAudio.lua")
     -- The menu's controls use the sounds the audio script loads.
     dofile("data\\Scripts\\DemoMenu.lua")
+    dofile("data\\Scripts\\DemoScripted.lua") -- the scripted overlay
 end
 
 function DemoIntroFrame()

@@ -12,6 +12,7 @@
 #include "Quarnel/Scene/SceneScriptModules.h"
 #include "src/Base/Credits/CreditsTextScript.h"
 #include "src/Base/GameScriptApi.h"
+#include "src/Screens/Level/ScriptedGameScreenScript.h"
 
 // Each module joins at its place in the order when it is built; see ScriptModules.cpp. Within
 // a module a base class is named before the classes derived from it.
@@ -47,6 +48,7 @@ const std::vector<SScriptModule>& GetGameScriptModules()
         table.push_back(ScreenControllerScriptModule());
         table.push_back({{"SPlayer"}, {}, &RegisterPlayerScriptApi});
         table.push_back(GameScreenScriptModule());
+        table.push_back(ScriptedGameScreenScriptModule());
         table.push_back({{"CGameState", "CGameStateRecord"}, {}, &RegisterGameStateScriptApi});
         table.push_back(GameObjectBaseScriptModule());
         table.push_back(ParticleSystemEntityScriptModule());

@@ -38,10 +38,20 @@ public:
     bool moviePlaying = false;
     bool movieHadFrame = false; // its texture and soundtrack
     bool sceneDuringIntro = false;
+    // Frames are as long as the machine makes them: with this set, the run ends two frames
+    // after the screen has faded in wholly, whatever the frame limit.
+    bool endWhenFadedIn = false;
 
     void RunLoopFrame(Quarnel::CRunLoop* loop, float elapsed) override
     {
         CDemoApp::RunLoopFrame(loop, elapsed);
+        if (endWhenFadedIn && !m_fadedIn) {
+            auto* screen = dynamic_cast<Quarnel::CScreenEx*>(GetEntityManager()->FindEntity("DemoScreen"));
+            if (screen && screen->GetOpacity() >= 1.0f) {
+                m_fadedIn = true;
+                SetFrameLimit(GetFrames() + 2);
+            }
+        }
         if (GetFrames() != 2)
             return;
         for (PelfroFramework::CEntity* e : GetEntityManager()->GetEntities()) {
@@ -53,6 +63,9 @@ public:
             sceneDuringIntro = sceneDuringIntro || dynamic_cast<Quarnel::CSpriteExEntity*>(e);
         }
     }
+
+private:
+    bool m_fadedIn = false;
 };
 
 // The application on the real kit (offscreen video): start-up, a few frames and shutdown
@@ -125,14 +138,16 @@ TEST(DemoAppTest, RunsFramesAndLogsEveryStep)
         ASSERT_NE(sparks->GetParticleSystem(), nullptr);
         EXPECT_NE(sparks->GetParticleSystem()->info.sprite, nullptr);
         EXPECT_GT(sparks->GetParticleSystem()->GetParticlesAlive(), 0);
-        // The menu (five labels, a text field, a list box, two buttons, a slider, a check box)
-        // and the screen, which is a control too.
-        EXPECT_EQ(controls, 11 + 1);
+        // The menu (five labels, a text field, a list box, two buttons, a slider, a check box),
+        // the screen, which is a control too, and the scripted overlay (a screen, two labels
+        // and a button).
+        EXPECT_EQ(controls, 11 + 1 + 4);
         const std::vector<PelfroFramework::CEntity*>& list = manager->GetRenderList();
         // The screen, the row's and the stage's roots draw nothing but are visible; the
         // buttons' captions draw as their children; the flourish's elements are in the list as
-        // its children and drawn by it alone.
-        EXPECT_EQ(list.size(), 12u + 2u + 11u + 2u + 5u);
+        // its children and drawn by it alone. The overlay adds its screen, two labels, its orb
+        // and its button with the caption.
+        EXPECT_EQ(list.size(), 12u + 2u + 11u + 2u + 5u + 6u);
         for (size_t i = 0; i + 1 < list.size(); ++i)
             EXPECT_FALSE(CEntityManager::CompareRenderOrder(list[i + 1], list[i]));
         EXPECT_NE(manager->FindEntity("DemoScreen.Row.Orb3"), nullptr);
@@ -205,7 +220,8 @@ TEST(DemoAppTest, DrawsTheDemoSpriteAndText)
     std::string shot = dir / "frame.bmp";
     {
         CutIntroApp app;
-        app.SetFrameLimit(75); // more than the second of the fade at 60 frames a second
+        app.endWhenFadedIn = true;
+        app.SetFrameLimit(20000); // a bound only: the run ends once the screen has faded in
         EXPECT_EQ(app.Run(), 0);
         auto* screen = dynamic_cast<Quarnel::CScreenEx*>(app.GetEntityManager()->FindEntity("DemoScreen"));
         ASSERT_NE(screen, nullptr);

@@ -1,5 +1,7 @@
 // The list boxes: rows chosen on press and release, what the listener hears, the routing
 // among list boxes, shown lines, drawing with the selection, and the script class.
+#include "Quarnel/Render/Animation.h"
+#include "Quarnel/Render/ResourceManager.h"
 #include "Quarnel/GUI/ListboxEntityEx.h"
 
 #include "Kit/KeyCodes.h"
@@ -185,6 +187,28 @@ TEST_F(ListboxEntityTest, ScriptClass)
     EXPECT_EQ(Get<float>("lh"), 12.0f);
     EXPECT_EQ(Get<std::string>("empty"), "");
     EXPECT_EQ(LuaErrorCount(), 0u);
+}
+
+// A script lets its animation go after handing it over: the list box's copy keeps the
+// animation's texture handle, so the texture stays loaded and the selection drawn.
+TEST_F(ListboxEntityTest, SelectionAnimationKeepsItsTextureWhenTheOriginalGoes)
+{
+    CListboxEntityEx* list = Make();
+    list->SetFont(kFont);
+    auto* holder = new Quarnel::CTextureHolder(7); // goes with its last handle
+    Quarnel::CTextureHandle probe(nullptr, holder, nullptr);
+    auto* animation = new Quarnel::CAnimation(probe, 1, 0, 0, 0, 4, 4);
+    const int32_t withAnimation = holder->GetRefCount();
+    list->SetSelectAnimation(animation);
+    delete animation;
+    EXPECT_EQ(holder->GetRefCount(), withAnimation) << "the list box's copy holds the handle";
+    list->SetSelectedPos(0);
+    m_guiKit.quads.clear();
+    list->Render();
+    EXPECT_TRUE(std::any_of(m_guiKit.quads.begin(), m_guiKit.quads.end(),
+                            [](const hgeQuad& quad) { return quad.tex == 7u; }));
+    list->SetSelectSprite(nullptr);
+    EXPECT_EQ(holder->GetRefCount(), withAnimation - 1);
 }
 
 } // namespace
