@@ -11,6 +11,7 @@
 #include "Quarnel/Saving/PlayerScript.h"
 #include "Quarnel/Scene/SceneScriptModules.h"
 #include "src/Base/Credits/CreditsTextScript.h"
+#include "src/Base/GameObject/GameObjectScript.h"
 #include "src/Base/GameScriptApi.h"
 
 // Each module joins at its place in the order when it is built; see ScriptModules.cpp. Within
@@ -49,6 +50,7 @@ const std::vector<SScriptModule>& GetGameScriptModules()
         table.push_back(GameScreenScriptModule());
         table.push_back({{"CGameState", "CGameStateRecord"}, {}, &RegisterGameStateScriptApi});
         table.push_back(GameObjectBaseScriptModule());
+        table.push_back({{"CGameObject"}, {}, &RegisterGameObjectScriptApi});
         table.push_back(ParticleSystemEntityScriptModule());
         table.push_back(SoundEntityScriptModule());
         table.push_back(MusicEntityScriptModule());
