@@ -10,6 +10,10 @@
 #include "Quarnel/Core/Script/ScriptHost.h"
 #include "Quarnel/Core/Singleton.h"
 #include "Quarnel/GUI/Console.h"
+#include "Quarnel/GUI/GameScreen.h"
+#include "Quarnel/GUI/ScreenEx.h"
+#include "Quarnel/Scene/EntityHandle.h"
+#include "src/Base/GameObject/GameObject.h"
 #include "Quarnel/Core/Script/ScriptModules.h"
 #include "src/Base/GameManager/GameManager.h"
 #include "src/Base/ScriptModuleTable.h"
@@ -279,6 +283,42 @@ TEST_F(GameAppStartupTest, FocusLossBeforeInitCallsNoScriptAndAfterItKeepsRunnin
     EXPECT_FALSE(m_kit.bools[HGE_DONTSUSPEND]) << "the kit suspends about a second later";
     app.FocusGain();
     EXPECT_EQ(Calls(), (std::vector<std::string>{"AppFocusLost", "AppFocusGain"}));
+}
+
+// Every game object the screens create is the game's own type, with the script's degrees
+// turned to radians on the way to the factory.
+TEST_F(GameAppStartupTest, GameScreensCreateGameObjectsThroughTheFactory)
+{
+    Start();
+    auto* screen = new Quarnel::CGameScreen("level"); // registered by its constructor
+    Quarnel::CGameObjectBase* object = screen->CreateObject("Key", nullptr, 10, 20, 1, 90, 1, 1);
+    ASSERT_NE(dynamic_cast<CGameObject*>(object), nullptr);
+    EXPECT_NEAR(object->GetAngle(), 1.5708f, 1e-4f);
+    EXPECT_EQ(screen->GetObject("Key"), object);
+    // Scripts see it with the methods of its bases.
+    ScriptHost::Instance().SetGlobal("Found", object);
+    ASSERT_TRUE(ScriptHost::Instance().DoString("Note('found ' .. Found:GetName())"));
+    EXPECT_EQ(Calls().back(), "found Key");
+}
+
+// The game manager is the game's screen controller: a delayed call without a timer waits
+// on the current screen's timer and runs with it.
+TEST_F(GameAppStartupTest, ADelayedCallWithoutATimerRunsOnTheCurrentScreensTimer)
+{
+    Start();
+    auto* screen = new Quarnel::CScreenEx("menu"); // registered by its constructor
+    CGameManager* manager = CGameManager::Instance();
+    manager->SetCurrentScreen(screen);
+    ASSERT_TRUE(ScriptHost::Instance().DoString("function Tick() Note('tick') end Timer('Tick', 0.5, nil) "
+                                                "TimerDoString(\"Note('chunk')\", 0, nil) Calls = {}"));
+    EXPECT_EQ(screen->GetTimer()->GetActionCount(), 2u);
+    EXPECT_EQ(manager->GetGlobalTimer().GetActionCount(), 0u);
+    screen->GetTimer()->Update(0.1f);
+    EXPECT_EQ(Calls(), std::vector<std::string>{"chunk"});
+    screen->GetTimer()->Update(0.5f);
+    screen->GetTimer()->Update(0.1f);
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"chunk", "tick"}));
+    manager->SetCurrentScreen(nullptr);
 }
 
 } // namespace
