@@ -18,6 +18,7 @@
 #include "src/Base/GameManager/GameManager.h"
 #include "src/Base/ScriptModuleTable.h"
 
+#include "Support/CurrentFolder.h"
 #include "Support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -65,9 +66,6 @@ protected:
     void SetUp() override
     {
         InstallScriptModules(GetGameScriptModules()); // before the first script access
-        char cwd[4096];
-        ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-        m_oldCwd = cwd;
         m_dir.Write("work/app.ini", "[SYSTEM]\nWindowed=1\n");
         m_dir.Write("work/data/Resource/main.res", "; nothing to load\n");
         m_dir.Write("work/data/Text/Strings.txt", "[HGESTRINGTABLE]\n");
@@ -77,7 +75,7 @@ protected:
         m_dir.Write("work/data/Scripts/GameInit.lua",
                     std::string(kRecordingScripts) + "Note('GameInit GM=' .. tostring(GM ~= nil) .. ' APP=' .. "
                                                      "tostring(APP ~= nil))\n");
-        ASSERT_EQ(chdir((m_dir / "work").c_str()), 0);
+        m_folder = std::make_unique<ScopedCurrentFolder>(m_dir / "work");
         setenv("XDG_DATA_HOME", (m_dir / "home").c_str(), 1);
         FakeKit::s_current = &m_kit;
         PelfroFramework::CEngine::SetKitFactory(&FakeKit::Create);
@@ -95,7 +93,7 @@ protected:
         FakeKit::s_current = nullptr;
         CGameLog::Instance().SetDescriptionSource({});
         CGameLog::Instance().SetPath("");
-        ASSERT_EQ(chdir(m_oldCwd.c_str()), 0);
+        m_folder.reset();
     }
 
     void WriteConstants(const std::string& text) { m_dir.Write("work/data/Scripts/Constants.lua", text); }
@@ -126,7 +124,7 @@ protected:
     std::string SaveFolder() const { return m_dir / "home/Tandril Game Studios/Dunmirth - Hollowmere/SE/"; }
 
     TempDir m_dir;
-    std::string m_oldCwd;
+    std::unique_ptr<ScopedCurrentFolder> m_folder;
     RecordingKit m_kit;
     std::unique_ptr<GameApp> m_app;
 };

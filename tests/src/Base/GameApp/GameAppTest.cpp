@@ -9,11 +9,13 @@
 #include "Quarnel/Scene/EntityManager.h"
 #include "src/Base/GameManager/GameManager.h"
 
+#include "Support/CurrentFolder.h"
 #include "Support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -53,19 +55,16 @@ class GameAppTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        char cwd[4096];
-        ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-        m_oldCwd = cwd;
         m_dir.Write("work/app.ini", "[SYSTEM]\nWindowed=1\nSysCursor=1\n");
         ASSERT_EQ(symlink(QUARNEL_SOURCE_DIR "/data", (m_dir / "work/data").c_str()), 0);
-        ASSERT_EQ(chdir((m_dir / "work").c_str()), 0);
+        m_folder = std::make_unique<ScopedCurrentFolder>(m_dir / "work");
         setenv("XDG_DATA_HOME", (m_dir / "home").c_str(), 1);
     }
 
     void TearDown() override
     {
         CGameLog::Instance().SetPath("");
-        ASSERT_EQ(chdir(m_oldCwd.c_str()), 0);
+        m_folder.reset();
     }
 
     std::string SaveFolder() const { return m_dir / "home/Tandril Game Studios/Dunmirth - Hollowmere/SE/"; }
@@ -87,7 +86,7 @@ protected:
     }
 
     TempDir m_dir;
-    std::string m_oldCwd;
+    std::unique_ptr<ScopedCurrentFolder> m_folder;
 };
 
 TEST_F(GameAppTest, StartsToTheMenuAndDrawsIt)
