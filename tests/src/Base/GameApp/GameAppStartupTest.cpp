@@ -151,6 +151,21 @@ TEST_F(GameAppStartupTest, InitCallsTheScriptsInOrderWithTheirGlobalsSet)
     EXPECT_EQ(CGameManager::Instance()->GetUsersFile(), SaveFolder() + "data\\users.xml");
 }
 
+// The console is stored before it asks the scripts for their commands, so an error there
+// reaches its own output.
+TEST_F(GameAppStartupTest, AnErrorInTheConsoleCommandsReachesTheConsole)
+{
+    m_dir.Write("work/data/Scripts/GameInit.lua",
+                std::string(kRecordingScripts) + "function RegisterConsoleCommands() error('boom in commands') end\n");
+    GameApp& app = Start();
+    EXPECT_TRUE(app.IsInitialised());
+    bool reported = false;
+    for (const std::string& line : Quarnel::CConsole::Instance()->GetOutput())
+        reported = reported || line.find("boom in commands") != std::string::npos;
+    EXPECT_TRUE(reported);
+    EXPECT_EQ(Calls().back(), "StartApplication mode=1") << "start-up goes on";
+}
+
 TEST_F(GameAppStartupTest, TheEditionIsTheLuaTruthOfTheConstant)
 {
     struct
