@@ -1,7 +1,14 @@
-#include "src/DemoApp.h"
+#include "src/Base/GameApp/GameApp.h"
 
 int main()
 {
-    CDemoApp app;
-    return app.Run();
+    int result = 0;
+    {
+        GameApp app;
+        if (app.Init())
+            app.Run();
+        else
+            result = 1; // a failed start is no success
+    }
+    return result;
 }

@@ -1,10 +1,11 @@
-// The game application running bench/scene/Sprites.lua in place of the demo scene, for
+// The game application running bench/scene/Sprites.lua in place of the demo's menu, for
 // run-scene: the script's global BenchFrame(elapsed) is called every frame, as a screen's
 // update would be. Arguments: scene script, N, warm-up frames, measured frames. Prints
 // "frame_ms <mean>" after the measured frames and ends through the normal exit path.
 #include "Quarnel/Core/Script/ScriptHost.h"
-#include "Quarnel/Core/RunLoop.h"
-#include "src/DemoApp.h"
+#include "Quarnel/Scene/Entity.h"
+#include "Quarnel/Scene/EntityManager.h"
+#include "src/Base/GameApp/GameApp.h"
 
 #include <chrono>
 #include <cstdio>
@@ -13,7 +14,7 @@
 
 namespace {
 
-class CSceneHost : public CDemoApp
+class CSceneHost : public GameApp
 {
 public:
     CSceneHost(int warm, int measured) : m_warm(warm), m_measured(measured)
@@ -26,6 +27,9 @@ public:
     {
         if (!Init())
             return 1;
+        // The scene alone: what the demo's start made goes before the first frame.
+        for (PelfroFramework::CEntity* entity : GetEntityManager()->GetEntities())
+            entity->Destroy();
         ScriptHost::Instance().SetGlobal("BENCH_N", sprites);
         if (!ScriptHost::Instance().DoFile(script))
             return 1;
@@ -33,25 +37,27 @@ public:
         return 0;
     }
 
-    void RunLoopFrame(Quarnel::CRunLoop* loop, float elapsed) override
+    bool Update(float elapsed) override
     {
         ScriptHost::Instance().ScriptCall<void>("BenchFrame", elapsed);
-        CDemoApp::RunLoopFrame(loop, elapsed);
-        int frames = GetFrames();
+        bool result = GameApp::Update(elapsed);
+        int frames = ++m_frames;
         if (frames == m_warm)
             m_start = Clock::now();
         else if (frames == m_warm + m_measured) {
             double ms = std::chrono::duration<double, std::milli>(Clock::now() - m_start).count();
             std::printf("frame_ms %.3f\n", ms / m_measured);
             std::fflush(stdout);
-            loop->RequestStop();
+            SetExit();
         }
+        return result;
     }
 
 private:
     using Clock = std::chrono::steady_clock;
     int m_warm;
     int m_measured;
+    int m_frames = 0;
     Clock::time_point m_start;
 };
 

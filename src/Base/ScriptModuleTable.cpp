@@ -11,6 +11,7 @@
 #include "Quarnel/Saving/PlayerScript.h"
 #include "Quarnel/Scene/SceneScriptModules.h"
 #include "src/Base/Credits/CreditsTextScript.h"
+#include "src/Base/GameObject/GameObjectScript.h"
 #include "src/Base/GameScriptApi.h"
 #include "src/Screens/Level/ScriptedGameScreenScript.h"
 
@@ -51,6 +52,7 @@ const std::vector<SScriptModule>& GetGameScriptModules()
         table.push_back(ScriptedGameScreenScriptModule());
         table.push_back({{"CGameState", "CGameStateRecord"}, {}, &RegisterGameStateScriptApi});
         table.push_back(GameObjectBaseScriptModule());
+        table.push_back({{"CGameObject"}, {}, &RegisterGameObjectScriptApi});
         table.push_back(ParticleSystemEntityScriptModule());
         table.push_back(SoundEntityScriptModule());
         table.push_back(MusicEntityScriptModule());

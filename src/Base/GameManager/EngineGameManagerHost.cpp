@@ -61,8 +61,3 @@ void CEngineGameManagerHost::WriteWindowedSetting(int windowed)
     if (HGE* kit = engine ? engine->GetKit() : nullptr)
         kit->Ini_SetInt("SYSTEM", "Windowed", windowed);
 }
-
-Quarnel::Timer* CEngineGameManagerHost::GetCurrentScreenTimer()
-{
-    return nullptr;
-}

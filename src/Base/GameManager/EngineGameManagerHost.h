@@ -15,6 +15,4 @@ public:
     void SetMusicVolume(float volume) override;
     void SetSoundVolume(float volume) override;
     void WriteWindowedSetting(int windowed) override;
-    // No screen controller holds the game's screens yet, so there is no current screen.
-    Quarnel::Timer* GetCurrentScreenTimer() override;
 };

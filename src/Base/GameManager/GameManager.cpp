@@ -4,6 +4,7 @@
 #include "Quarnel/Core/GameLog.h"
 #include "Quarnel/Core/Script/ScriptHost.h"
 #include "Quarnel/Core/Singleton.h"
+#include "Quarnel/GUI/ScreenEx.h"
 #include "src/Base/GameManager/EngineGameManagerHost.h"
 #include "src/Base/GameManager/PlayerFiles.h"
 
@@ -72,7 +73,8 @@ Quarnel::Timer* ChooseTimer(Quarnel::Timer* timer)
             throw std::runtime_error("delayed call on a timer that no longer exists");
         return timer;
     }
-    return CGameManager::Instance()->GetHost().GetCurrentScreenTimer();
+    Quarnel::CScreenEx* screen = CGameManager::Instance()->GetCurrentScreen();
+    return screen ? screen->GetTimer() : nullptr;
 }
 
 void Schedule(Quarnel::Timer* timer, std::function<void()> call, float delay, const char* label)

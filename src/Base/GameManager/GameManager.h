@@ -1,5 +1,6 @@
 #pragma once
-// The one game-wide object of the game: the player profiles with the users file and the
+// The one game-wide object of the game: the game's screen controller (current screen and
+// history stack), the player profiles with the users file and the
 // players' state files (see PlayerFiles.h), the preferences of the current player with
 // their effects on audio, window mode, cursor and "app.ini", and the global timer on which
 // delayed script calls survive screen changes.
@@ -15,6 +16,7 @@
 // Main thread only.
 
 #include "Quarnel/Core/Timer/Timer.h"
+#include "Quarnel/GUI/ScreenController.h"
 #include "Quarnel/Saving/Player.h"
 
 #include <memory>
@@ -23,7 +25,7 @@
 
 class IGameManagerHost;
 
-class CGameManager
+class CGameManager : public Quarnel::CScreenController
 {
 public:
     // Without a host the manager uses the running program's (CEngineGameManagerHost).
@@ -114,7 +116,7 @@ bool SetCurrPlayer(CGameManager& manager, const std::string& name);
 // global form always uses the game manager's global timer. The call runs once, on the
 // first update of that timer after the delay has run down (a delay of 0: the next update).
 // A timer that no longer exists is a script error; without a timer and a current screen
-// the call is dropped with a Warning row.
+// of the game manager the call is dropped with a Warning row.
 void DelayScriptFunctionCall(const std::string& functionName, float delay, Quarnel::Timer* timer);
 void DelayScriptDoString(const std::string& chunk, float delay, Quarnel::Timer* timer);
 void DelayGlobalScriptDoString(const std::string& chunk, float delay);

@@ -8,10 +8,6 @@
 
 #include <string>
 
-namespace Quarnel {
-class Timer;
-}
-
 class IGameManagerHost
 {
 public:
@@ -31,7 +27,4 @@ public:
 
     // The integer "Windowed" of section "SYSTEM" of the settings file.
     virtual void WriteWindowedSetting(int windowed) = 0;
-
-    // The timer of the current screen; null when no screen is current.
-    virtual Quarnel::Timer* GetCurrentScreenTimer() = 0;
 };

@@ -1,6 +1,7 @@
 #include "src/Base/GameManager/GameManagerScript.h"
 
 #include "Quarnel/Core/Timer/TimerHandle.h"
+#include "Quarnel/GUI/ScreenController.h"
 #include "src/Base/GameManager/GameManager.h"
 #include "src/Base/GameManager/GameScriptFunctions.h"
 
@@ -65,7 +66,7 @@ luabind::scope GameManagerScriptApi()
                .def(constructor<>())
                .def("get", &GetListedPlayer)
                .def("size", &ListSize),
-           class_<CGameManager>("CGameManager")
+           class_<CGameManager, Quarnel::CScreenController>("CGameManager")
                .def("GetPlayer", &CGameManager::GetPlayer)
                .def("GetCurrPlayer", &CGameManager::GetCurrPlayer)
                .def("SetCurrPlayer", &SetCurrPlayer)

@@ -42,14 +42,12 @@ public:
         calls.push_back("SetSoundVolume " + std::to_string(volume));
     }
     void WriteWindowedSetting(int windowed) override { calls.push_back("Windowed " + std::to_string(windowed)); }
-    Quarnel::Timer* GetCurrentScreenTimer() override { return screenTimer; }
 
     std::string saveFolder;
     bool fullScreen = true;
     bool fullScreenForced = false;
     float musicVolume = -1.0f;
     float soundVolume = -1.0f;
-    Quarnel::Timer* screenTimer = nullptr;
     std::vector<std::string> calls;
 };
 

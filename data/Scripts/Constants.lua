@@ -1,0 +1,4 @@
+-- Constants read by the executable before anything else runs. Leave IS_COLLECTORS_EDITION
+-- undefined (or false) for the standard edition; any other value, 0 included, selects the
+-- collector's edition.
+-- IS_COLLECTORS_EDITION = true

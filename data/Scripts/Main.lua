@@ -1,0 +1,208 @@
+-- The demo's start: "InitResources" loads the sounds and music, "StartApplication" shows the
+-- demo scene and the main menu: a name field that makes a profile, the list of profiles, a music volume slider,
+-- a full-screen check box and the buttons "Play", "Credits" and "Exit".
+
+local font = "data\\Fonts\\DemoFont.fnt"
+local gui = "data\\Textures\\GUI\\"
+local layer = 10
+-- The menu stands in the left column; the demo scene fills the right.
+local x = 170
+
+local menu, credits
+
+function InitResources()
+    dofile("data\\Scripts\\DemoAudio.lua")
+end
+
+local function Label(parent, text, lx, ly, alignment)
+    local label = CreateTextEntityWOLocalization(font, text)
+    label:AttachTo(parent)
+    label:SetXY(lx, ly)
+    label:SetLayer(layer)
+    label:SetTextAlignment(alignment or 2)
+    label:SetColor("FFE8D9A8")
+    return label
+end
+
+local function Backdrop(parent, file, bx, by)
+    local sprite = CreateSpriteEntity()
+    sprite:AttachTo(parent)
+    sprite:SetSprite(gui .. file)
+    sprite:SetXY(bx, by)
+    sprite:SetLayer(layer - 1)
+    return sprite
+end
+
+local function Button(parent, name, title, bx, by, action)
+    local button = CreateButton("ButtonUp", "ButtonOver", "ButtonDown", name, nil)
+    button:AttachTo(parent)
+    button:SetRect(0, 0, 200, 44)
+    button:SetXY(bx, by)
+    button:SetLayer(layer)
+    button:SetMouseOverScale(1.04)
+    button:SetActionSound("DemoClick")
+    button:SetAction(action)
+    button:SetTitle(title)
+    local caption = button:GetCaption()
+    caption:SetFont(font)
+    caption:SetHighlightColor("FFFFE9A0")
+    return button
+end
+
+local players, status
+
+-- The list shows every profile, the current one selected.
+local function FillPlayers()
+    players:RemoveAllItems()
+    local list = GM:GetPlayers()
+    local current = GM:GetCurrPlayer()
+    for i = 0, list:size() - 1 do
+        local player = list:get(i)
+        players:AddItem(player.name, 0)
+        if current and current.name == player.name then
+            players:SetSelectedPos(i)
+        end
+    end
+end
+
+local nameField
+
+function OnAddPlayer()
+    local text = nameField:GetText()
+    if text == "" then
+        return
+    end
+    if GM:GetPlayer(text) == nil then
+        GM:AddPlayer(text)
+    end
+    GM:SetCurrPlayer(text)
+    GM:SavePlayers()
+    FillPlayers()
+    status:SetText("Welcome, " .. text)
+end
+
+function OnVolumeChanged(slider)
+    GM:SetMusicVolume(slider:GetValue())
+end
+
+local fullScreen
+
+function OnFullScreen()
+    GM:SetFullScreen(fullScreen:GetState() ~= 0)
+    fullScreen:SetState(APP:IsFullScreen() and 1 or 0)
+end
+
+function FullScreenChange()
+    if fullScreen then
+        fullScreen:SetState(APP:IsFullScreen() and 1 or 0)
+    end
+end
+
+function OnPlay()
+    if type(StartDemoLevel) == "function" then
+        menu:ScreenHide()
+        StartDemoLevel()
+    else
+        status:SetText("No level in this demo yet")
+    end
+end
+
+function OnCredits()
+    menu:ScreenHide()
+    credits = CreateScreen()
+    credits:SetName("CreditsScreen")
+    local text = CreateCreditsText()
+    text:AttachTo(credits)
+    text:SetRect(212, 60, 600, 560)
+    text:SetSpeed(40)
+    text:SetCyclic(true)
+    Button(credits, "Back", "Back", x, 680, "OnCreditsBack")
+    GM:SetCurrentScreen(credits)
+    credits:ScreenShow()
+end
+
+function OnCreditsBack()
+    credits:ScreenDestroy()
+    credits = nil
+    GM:SetCurrentScreen(menu)
+    menu:ScreenShow()
+end
+
+function OnExit()
+    APP:Exit()
+end
+
+function DisplayMessage(caption, text)
+    if status then
+        status:SetText(caption .. ": " .. text)
+    end
+end
+
+function StartApplication()
+    -- The scene beside the menu: a screen that fades in with sparks, a composition and
+    -- effector entrances; and the scripted overlay in the top right corner.
+    dofile("data\\Scripts\\DemoScene.lua")
+    dofile("data\\Scripts\\DemoScripted.lua")
+
+    menu = CreateScreen()
+    menu:SetName("MainMenu")
+
+    Label(menu, "Name", x, 36)
+    Backdrop(menu, "FieldBack.png", x, 76)
+    nameField = CreateTextField()
+    nameField:AttachTo(menu)
+    nameField:SetName("NameField")
+    nameField:SetRect(0, 0, 240, 36)
+    nameField:SetXY(x, 76)
+    nameField:SetLayer(layer)
+    nameField:SetAttribute("Font name", font)
+    nameField:SetEditable(true)
+    nameField:SetMaxLength(12)
+    nameField:SetAction("OnAddPlayer") -- Enter makes the profile
+
+    Label(menu, "Players", x, 130)
+    Backdrop(menu, "ListBack.png", x, 270)
+    players = CreateListBoxEntityEx("Players", nil)
+    players:AttachTo(menu)
+    players:SetXY(x, 270)
+    players:SetRectSize(220, 200)
+    players:SetLayer(layer)
+    players:SetFont(font)
+    players:SetLineHeight(28)
+    players:SetSelectSprite(CreateAnimationByTextureName(gui .. "ListSelect.png"))
+    players:SetDisplaySelectionUnderText(true)
+    FillPlayers()
+
+    Label(menu, "Music volume", x, 396)
+    local volume = CreateSlider()
+    volume:AttachTo(menu)
+    volume:SetRect(0, 0, 240, 16)
+    volume:SetXY(x, 430)
+    volume:SetLayer(layer)
+    volume:SetKnobSize(18)
+    volume:SetBackgroundTexture(gui .. "SliderBack.png")
+    volume:SetFillTexture(gui .. "SliderFill.png")
+    volume:SetKnobTexture(gui .. "SliderKnob.png")
+    volume:SetValue(GM:GetMusicVolume())
+    volume:SetAction("OnVolumeChanged")
+
+    fullScreen = CreateCheckBox()
+    fullScreen:AttachTo(menu)
+    fullScreen:SetRect(0, 0, 32, 32)
+    fullScreen:SetXY(x - 60, 474)
+    fullScreen:SetLayer(layer)
+    fullScreen:SetOnTexture(gui .. "CheckOn.png")
+    fullScreen:SetOffTexture(gui .. "CheckOff.png")
+    fullScreen:SetActionSound("DemoClick")
+    fullScreen:SetState(APP:IsFullScreen() and 1 or 0)
+    fullScreen:SetAction("OnFullScreen")
+    Label(menu, "Full screen", x - 32, 474, 0)
+
+    Button(menu, "Play", "Play", x, 530, "OnPlay")
+    Button(menu, "Credits", "Credits", x, 586, "OnCredits")
+    Button(menu, "Exit", "Exit", x, 642, "OnExit")
+    status = Label(menu, "", x, 710)
+
+    GM:SetCurrentScreen(menu)
+    menu:ScreenShow()
+end
