@@ -12,6 +12,9 @@
 #include "Quarnel/Scene/SceneScriptModules.h"
 #include "src/Base/Credits/CreditsTextScript.h"
 #include "src/Base/GameScriptApi.h"
+#include "src/Screens/Level/LevelScreenScript.h"
+#include "src/Screens/Level/PlayField/PlayFieldScript.h"
+#include "src/Screens/Level/TaskScript.h"
 
 // Each module joins at its place in the order when it is built; see ScriptModules.cpp. Within
 // a module a base class is named before the classes derived from it.
@@ -47,7 +50,10 @@ const std::vector<SScriptModule>& GetGameScriptModules()
         table.push_back(ScreenControllerScriptModule());
         table.push_back({{"SPlayer"}, {}, &RegisterPlayerScriptApi});
         table.push_back(GameScreenScriptModule());
+        table.push_back(TaskScriptModule());
+        table.push_back(LevelScreenScriptModule());
         table.push_back({{"CGameState", "CGameStateRecord"}, {}, &RegisterGameStateScriptApi});
+        table.push_back(PlayFieldScriptModule());
         table.push_back(GameObjectBaseScriptModule());
         table.push_back(ParticleSystemEntityScriptModule());
         table.push_back(SoundEntityScriptModule());

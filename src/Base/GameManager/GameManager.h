@@ -15,6 +15,7 @@
 // Main thread only.
 
 #include "Quarnel/Core/Timer/Timer.h"
+#include "Quarnel/GUI/ScreenController.h"
 #include "Quarnel/Saving/Player.h"
 
 #include <memory>
@@ -23,7 +24,8 @@
 
 class IGameManagerHost;
 
-class CGameManager
+// The game's screen controller: the current screen and the history of screens live here.
+class CGameManager : public Quarnel::CScreenController
 {
 public:
     // Without a host the manager uses the running program's (CEngineGameManagerHost).

@@ -65,7 +65,7 @@ luabind::scope GameManagerScriptApi()
                .def(constructor<>())
                .def("get", &GetListedPlayer)
                .def("size", &ListSize),
-           class_<CGameManager>("CGameManager")
+           class_<CGameManager, Quarnel::CScreenController>("CGameManager")
                .def("GetPlayer", &CGameManager::GetPlayer)
                .def("GetCurrPlayer", &CGameManager::GetCurrPlayer)
                .def("SetCurrPlayer", &SetCurrPlayer)
