@@ -108,6 +108,7 @@ int CDemoApp::Run()
     ScriptHost::Instance().DoFile(kDemoMenuScript);  // the GUI controls, after the sounds they use
     // The console's commands exist before it calls "RegisterConsoleCommands".
     ScriptHost::Instance().DoFile(kDemoConsoleScript);
+    ScriptHost::Instance().DoFile("data\\Scripts\\DemoLevel.lua"); // "StartDemoLevel" for the menu's "Play"
     AddChild(Quarnel::CConsole::Instance()); // drawn over the scene and fed keys while shown
     m_font.reset(new hgeFont("data\\Fonts\\DemoFont.fnt"));
     Quarnel::CApplication::Run();

@@ -1,6 +1,7 @@
 #include "src/Screens/Level/LevelSideScreen.h"
 
 #include "Kit/HGE.h"
+#include "Kit/KeyCodes.h"
 #include "Quarnel/Core/Engine.h"
 #include "Quarnel/Core/Script/ScriptHost.h"
 #include "Quarnel/GUI/GameObjectBase.h"
@@ -27,8 +28,13 @@ void CLevelSideScreen::Update(float elapsed)
 {
     CGameScreen::Update(elapsed);
     TestMouse();
-    if (m_object.is_valid())
-        ScriptHost::Instance().ScriptCall<void>(m_object, "OnUpdate", elapsed);
+    if (!m_object.is_valid())
+        return;
+    ScriptHost::Instance().ScriptCall<void>(m_object, "OnUpdate", elapsed);
+    HGE* kit = GetEngine() ? GetEngine()->GetKit() : nullptr;
+    if (CGameObjectBase* object = GetObjectUnderMouse())
+        if (kit && kit->Input_KeyDown(HGEK_LBUTTON))
+            ScriptHost::Instance().ScriptCall<void>(m_object, "OnObjectMouseDown", object);
 }
 
 CGameObjectBase* CLevelSideScreen::GetObjectUnderMouse() const

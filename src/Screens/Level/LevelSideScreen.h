@@ -1,7 +1,8 @@
 #pragma once
 // The level's Panel and Inventory for now: a game screen that runs its script, keeps the
 // Lua object made by calling the class with (class name, screen), forwards "OnUpdate" to
-// it and tracks which of its game objects is under the mouse. The scripted game screen
+// it, tracks which of its game objects is under the mouse and sends it "OnObjectMouseDown"
+// when the left button goes down over one. The scripted game screen
 // takes its place when that exists. Owned by the entity manager. Main thread only.
 
 #include "Quarnel/GUI/GameScreen.h"
