@@ -2,27 +2,12 @@
 
 #include "Quarnel/Core/Script/ScriptHost.h"
 #include "Quarnel/Scene/EntityScriptSupport.h"
+#include "Quarnel/Scene/ManagerOwned.h"
 #include "src/Screens/Level/LevelScreen.h"
 #include "src/Screens/Level/LevelSideScreen.h"
 
 #include <luabind/luabind.hpp>
 
-namespace LevelScript {
-
-// How Lua holds a level screen its constructor makes: the entity manager owns every screen,
-// so collecting the script value deletes nothing.
-template <class T> struct CManagerHeld
-{
-    explicit CManagerHeld(T* object = nullptr) : entity(object) {}
-    T* entity;
-};
-
-template <class T> T* get_pointer(const CManagerHeld<T>& held)
-{
-    return held.entity;
-}
-
-} // namespace LevelScript
 
 namespace {
 
@@ -104,7 +89,7 @@ bool RegisterLevelScreenScriptApi()
 {
     using namespace luabind;
     lua_State* L = ScriptHost::Instance().GetLuaState();
-    module(L)[class_<CLevelScreen, CGameScreen, LevelScript::CManagerHeld<CLevelScreen>>("CLevelScreen")
+    module(L)[class_<CLevelScreen, CGameScreen, Quarnel::CManagerOwned<CLevelScreen>>("CLevelScreen")
                   .def(constructor<const std::string&, const std::string&>())
                   .def("GetTasks", &GetTasks)
                   .def("AddTask", &Live<&CLevelScreen::AddTask>::Call)
