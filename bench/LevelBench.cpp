@@ -69,10 +69,7 @@ struct SLevelWorld : SBenchEngine
         }
         engine->GetEntityManager()->Update(0); // adopt
     }
-    ~SLevelWorld()
-    {
-        std::filesystem::current_path(oldCwd);
-    }
+    ~SLevelWorld() { std::filesystem::current_path(oldCwd); }
 
     std::filesystem::path oldCwd;
     CLevelScreen* level = nullptr;

@@ -109,7 +109,7 @@ int CDemoApp::Run()
     // The console's commands exist before it calls "RegisterConsoleCommands".
     ScriptHost::Instance().DoFile(kDemoConsoleScript);
     ScriptHost::Instance().DoFile("data\\Scripts\\DemoLevel.lua"); // "StartDemoLevel" for the menu's "Play"
-    AddChild(Quarnel::CConsole::Instance()); // drawn over the scene and fed keys while shown
+    AddChild(Quarnel::CConsole::Instance());                       // drawn over the scene and fed keys while shown
     m_font.reset(new hgeFont("data\\Fonts\\DemoFont.fnt"));
     Quarnel::CApplication::Run();
     return 0;

@@ -26,8 +26,8 @@ std::vector<uint32_t> Paint(int size, uint32_t colour, const Shape& inside)
             if (inside(u, v)) {
                 // A little shade towards the lower right gives the shapes some body.
                 const float shade = 1.0f - 0.25f * (u + v + 2) / 4;
-                const uint32_t r = uint32_t(((colour >> 16) & 0xFF) * shade), g = uint32_t(((colour >> 8) & 0xFF) * shade),
-                               b = uint32_t((colour & 0xFF) * shade);
+                const uint32_t r = uint32_t(((colour >> 16) & 0xFF) * shade),
+                               g = uint32_t(((colour >> 8) & 0xFF) * shade), b = uint32_t((colour & 0xFF) * shade);
                 p[size_t(y) * size + x] = 0xFF000000u | r << 16 | g << 8 | b;
             }
         }
@@ -82,29 +82,46 @@ int main(int argc, char** argv)
     const std::vector<SObject> objects = {
         {"Ball", 0xD04030, [](float x, float y) { return x * x + y * y < 0.8f; }},
         {"Box", 0xB08040, [](float x, float y) { return std::fabs(x) < 0.7f && std::fabs(y) < 0.7f; }},
-        {"Pyramid", 0xE0C040, [](float x, float y) { return y > -0.8f && y < 0.8f && std::fabs(x) < (y + 0.8f) / 1.6f * 0.9f; }},
-        {"Ring", 0x40A0E0, [](float x, float y) { const float d = x * x + y * y; return d < 0.85f && d > 0.35f; }},
-        {"Star", 0xF0E060, [pi](float x, float y) {
+        {"Pyramid", 0xE0C040,
+         [](float x, float y) { return y > -0.8f && y < 0.8f && std::fabs(x) < (y + 0.8f) / 1.6f * 0.9f; }},
+        {"Ring", 0x40A0E0,
+         [](float x, float y) {
+             const float d = x * x + y * y;
+             return d < 0.85f && d > 0.35f;
+         }},
+        {"Star", 0xF0E060,
+         [pi](float x, float y) {
              const float a = std::atan2(y, x), r = std::sqrt(x * x + y * y);
              return r < 0.45f + 0.4f * std::pow(std::fabs(std::cos(2.5f * a + pi / 4)), 3.0f);
          }},
-        {"Cross", 0xE0E0E0, [](float x, float y) { return (std::fabs(x) < 0.25f && std::fabs(y) < 0.85f) || (std::fabs(y) < 0.25f && std::fabs(x) < 0.85f); }},
+        {"Cross", 0xE0E0E0,
+         [](float x, float y) {
+             return (std::fabs(x) < 0.25f && std::fabs(y) < 0.85f) || (std::fabs(y) < 0.25f && std::fabs(x) < 0.85f);
+         }},
         {"Gem", 0x60E090, [](float x, float y) { return std::fabs(x) + std::fabs(y) < 0.85f; }},
-        {"Heart", 0xE05080, [](float x, float y) {
+        {"Heart", 0xE05080,
+         [](float x, float y) {
              y = -y * 1.1f + 0.2f;
              const float a = x * x + y * y - 0.5f;
              return a * a * a - x * x * y * y * y < 0.0f;
          }},
-        {"Moon", 0xE0E0A0, [](float x, float y) { return x * x + y * y < 0.8f && (x - 0.35f) * (x - 0.35f) + y * y > 0.5f; }},
-        {"Key", 0xD0B030, [](float x, float y) {
+        {"Moon", 0xE0E0A0,
+         [](float x, float y) { return x * x + y * y < 0.8f && (x - 0.35f) * (x - 0.35f) + y * y > 0.5f; }},
+        {"Key", 0xD0B030,
+         [](float x, float y) {
              const float head = (x + 0.45f) * (x + 0.45f) + y * y;
              return (head < 0.2f && head > 0.05f) || (x > -0.1f && x < 0.85f && std::fabs(y) < 0.1f) ||
                     (x > 0.55f && x < 0.7f && y > 0 && y < 0.35f);
          }},
         {"Leaf", 0x50B040, [](float x, float y) { return x * x / 0.3f + y * y / 0.8f < 1.0f; }},
-        {"Shell", 0xF0C0A0, [](float x, float y) { return y < 0.5f && x * x + (y - 0.5f) * (y - 0.5f) < 0.9f && std::fmod(std::atan2(0.5f - y, x) * 4, 1.0f) > 0.12f; }},
+        {"Shell", 0xF0C0A0,
+         [](float x, float y) {
+             return y < 0.5f && x * x + (y - 0.5f) * (y - 0.5f) < 0.9f &&
+                    std::fmod(std::atan2(0.5f - y, x) * 4, 1.0f) > 0.12f;
+         }},
     };
-    bool ok = ToolFiles::WriteFile(data + "/Textures/Level/Background.png", ImageFiles::Png(1024, 768, Background(1024, 768)));
+    bool ok = ToolFiles::WriteFile(data + "/Textures/Level/Background.png",
+                                   ImageFiles::Png(1024, 768, Background(1024, 768)));
     for (const SObject& object : objects)
         ok = ToolFiles::WriteFile(data + "/Textures/Level/" + object.name + ".png",
                                   ImageFiles::Png(64, 64, Paint(64, object.colour, object.shape))) &&

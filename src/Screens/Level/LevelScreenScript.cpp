@@ -8,7 +8,6 @@
 
 #include <luabind/luabind.hpp>
 
-
 namespace {
 
 using Quarnel::CGameScreen;
@@ -108,6 +107,7 @@ bool RegisterLevelScreenScriptApi()
 
 const SScriptModule& LevelScreenScriptModule()
 {
-    static const SScriptModule module = {{"CLevelScreen", "load_level"}, {"CGameScreen"}, &RegisterLevelScreenScriptApi};
+    static const SScriptModule module = {
+        {"CLevelScreen", "load_level"}, {"CGameScreen"}, &RegisterLevelScreenScriptApi};
     return module;
 }

@@ -12,8 +12,7 @@
 
 using Quarnel::CGameObjectBase;
 
-CLevelSideScreen::CLevelSideScreen(const std::string& scriptFile, const std::string& className)
-    : CGameScreen(className)
+CLevelSideScreen::CLevelSideScreen(const std::string& scriptFile, const std::string& className) : CGameScreen(className)
 {
     ScriptHost& host = ScriptHost::Instance();
     host.DoFile(scriptFile);

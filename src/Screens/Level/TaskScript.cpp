@@ -19,8 +19,7 @@ bool RegisterTaskScriptClass()
                   .def("GetTextPlural", &CTask::GetTextPlural)
                   .def("IsActiveObjectTask", &CTask::IsActiveObjectTask)
                   .def("GetNumberOfObjects", &CTask::GetNumberOfObjects)
-                  .def("GetNumberOfObjectsWithFindAnimationPlaying",
-                       &CTask::GetNumberOfObjectsWithFindAnimationPlaying)
+                  .def("GetNumberOfObjectsWithFindAnimationPlaying", &CTask::GetNumberOfObjectsWithFindAnimationPlaying)
                   .def("OnObjectFound", &CTask::OnObjectFound)];
     return true;
 }

@@ -69,8 +69,25 @@ CPlayField::~CPlayField()
         manager->SavePlayers();
 }
 
+void CPlayField::PruneDeleted()
+{
+    // A script may destroy an object without asking the play field; the manager then deletes it.
+    for (size_t i = m_objects.size(); i-- > 0;)
+        if (!CEntity::IsLiveAddress(m_objects[i])) {
+            if (m_objects[i] == m_underMouse)
+                m_underMouse = nullptr;
+            if (m_objects[i] == m_previousHint)
+                m_previousHint = nullptr;
+            m_objects.erase(m_objects.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+    m_byName.clear();
+    for (size_t i = 0; i < m_objects.size(); ++i)
+        m_byName[m_objects[i]->GetName()] = i;
+}
+
 void CPlayField::Update(float elapsed)
 {
+    PruneDeleted();
     UpdateObjectUnderMouse();
     m_levelScreen->CallLevel("OnUpdateCursorOverObject", m_underMouse);
     m_levelScreen->CallLevel("OnUpdate", elapsed);
@@ -110,8 +127,7 @@ void CPlayField::UpdateObjectUnderMouse()
     CGameObjectBase* found = nullptr;
     CLevelSideScreen* panel = m_levelScreen->GetPanel();
     CLevelSideScreen* inventory = m_levelScreen->GetInventory();
-    CGameObjectBase* overInventory =
-        inventory && inventory->IsActive() ? inventory->GetObjectUnderMouse() : nullptr;
+    CGameObjectBase* overInventory = inventory && inventory->IsActive() ? inventory->GetObjectUnderMouse() : nullptr;
     if (panel && panel->IsActive() && panel->GetObjectUnderMouse())
         found = nullptr;
     else if (overInventory)
@@ -145,7 +161,8 @@ CGameObjectBase* CPlayField::HitTest(float x, float y, const std::vector<CGameOb
         return nullptr;
     CGameObjectBase* best = nullptr;
     for (CGameObjectBase* object : objects) {
-        if (!object->IsVisible() || object->GetScrOpacity() <= 0.0f || ignored.count(object->GetName()))
+        if (!CEntity::IsLiveAddress(object) || !object->IsVisible() || object->GetScrOpacity() <= 0.0f ||
+            ignored.count(object->GetName()))
             continue;
         if (best && object->GetScrZ() <= best->GetScrZ())
             continue;
@@ -287,6 +304,7 @@ float CPlayField::GetMaxObjectZ() const
 
 bool CPlayField::Hint()
 {
+    PruneDeleted();
     std::vector<CGameObjectBase*> candidates;
     for (CGameObjectBase* object : m_objects) {
         if (m_levelScreen->IsTaskObject(object->GetName()) && object->GetScrOpacity() > 0.0f && object->IsVisible() &&

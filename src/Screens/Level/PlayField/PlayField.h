@@ -73,6 +73,7 @@ public:
 
 private:
     PelfroFramework::CEntity* ToolEntity(const std::string& tool) const;
+    void PruneDeleted();
 
     std::vector<Quarnel::CGameObjectBase*> m_objects;
     std::map<std::string, size_t> m_byName;

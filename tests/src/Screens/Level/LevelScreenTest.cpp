@@ -115,8 +115,8 @@ TEST_F(LevelScreenTest, TheRoadOfOneClick)
     Steps(47); // frame 120
     EXPECT_FALSE(Contains(Log(), "120:OnObjectReachPanel apple"));
     Step(); // frame 121
-    EXPECT_EQ(Log(), (std::vector<std::string>{"121:UpdateTaskCaption task_fruit 0 0",
-                                               "121:OnObjectReachPanel apple", "121:OnAllItemsFound"}));
+    EXPECT_EQ(Log(), (std::vector<std::string>{"121:UpdateTaskCaption task_fruit 0 0", "121:OnObjectReachPanel apple",
+                                               "121:OnAllItemsFound"}));
     EXPECT_EQ(apple->GetParent(), level->GetPlayField());
     EXPECT_EQ(level->GetObjectsInFlight(), 0u);
     EXPECT_NEAR(apple->GetX(), 900.0f, 1.0f);

@@ -47,12 +47,11 @@ TEST_F(PlayFieldTest, ObjectUnderTheMouse)
         {"higher z wins", [](CPlayField*, CGameObjectBase*, CGameObjectBase* b) { b->SetZ(1); }, "b"},
         {"opacity 0", [](CPlayField*, CGameObjectBase* a, CGameObjectBase*) { a->SetOpacity(0); }, "b"},
         {"hidden", [](CPlayField*, CGameObjectBase* a, CGameObjectBase*) { a->Hide(); }, "b"},
-        {"ignored", [](CPlayField* field, CGameObjectBase*, CGameObjectBase*) { field->IgnoreOnTestPoint("a"); },
-         "b"},
+        {"ignored", [](CPlayField* field, CGameObjectBase*, CGameObjectBase*) { field->IgnoreOnTestPoint("a"); }, "b"},
         {"both ignored through a task",
          [](CPlayField*, CGameObjectBase*, CGameObjectBase*) {
              ScriptHost::Instance().DoString("local task = CTask('') task:AddObject('a') task:AddObject('b') "
-                   "play_field:IgnoreTaskObjectsOnTestPoint(task)");
+                                             "play_field:IgnoreTaskObjectsOnTestPoint(task)");
          },
          ""},
     };
@@ -71,10 +70,9 @@ TEST_F(PlayFieldTest, ObjectUnderTheMouse)
 TEST_F(PlayFieldTest, TransparentTexelsAreNotHit)
 {
     // Left half transparent.
-    m_field->CreateObject("half", MakeAnimation("half.png", 20, 20, [](int x, int) {
-                              return DWORD(x < 10 ? 0x00FFFFFF : 0xFFFFFFFF);
-                          }),
-                          100, 100, 0, 0, 1, 1);
+    m_field->CreateObject(
+        "half", MakeAnimation("half.png", 20, 20, [](int x, int) { return DWORD(x < 10 ? 0x00FFFFFF : 0xFFFFFFFF); }),
+        100, 100, 0, 0, 1, 1);
     EXPECT_EQ(UnderMouseAt(95, 100), "");
     EXPECT_EQ(UnderMouseAt(105, 100), "half");
     EXPECT_EQ(m_field->FindObjectByPos(105, 100), m_field->GetObject("half"));
@@ -126,10 +124,10 @@ TEST_F(PlayFieldTest, ButtonsGoToTheLevelObject)
                                         l.find("MouseLeave") != std::string::npos;
                              }),
               log.end());
-    EXPECT_EQ(log, (std::vector<std::string>{
-                       "1:OnToolApply ", "2:OnObjectMouseUp nil 1", "3:OnObjectMouseDown apple 1",
-                       "4:OnObjectMouseUp apple 1", "4:OnSetTool key", "5:OnToolApply key apple",
-                       "6:OnObjectMouseUp apple 1", "7:OnToolApply ", "8:OnObjectMouseUp nil 1"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"1:OnToolApply ", "2:OnObjectMouseUp nil 1", "3:OnObjectMouseDown apple 1",
+                                        "4:OnObjectMouseUp apple 1", "4:OnSetTool key", "5:OnToolApply key apple",
+                                        "6:OnObjectMouseUp apple 1", "7:OnToolApply ", "8:OnObjectMouseUp nil 1"}));
 }
 
 TEST_F(PlayFieldTest, ToolEntityIsRaisedClippedAndAttached)
@@ -190,6 +188,22 @@ TEST_F(PlayFieldTest, CreateObjectWithAUsedNameGivesTheFirst)
     EXPECT_FLOAT_EQ(m_field->GetMaxObjectZ(), 3.0f);
     m_field->DeleteObject("apple");
     EXPECT_FLOAT_EQ(m_field->GetMaxObjectZ(), -1.0f);
+}
+
+TEST_F(PlayFieldTest, AnObjectDestroyedByAScriptLeavesTheField)
+{
+    Add(m_level, "apple", 100, 100);
+    Add(m_level, "pear", 100, 100, 1);
+    Frame();
+    MouseAt(100, 100);
+    Frame();
+    ASSERT_EQ(m_field->GetObjectUnderMouse(), m_field->GetObject("pear"));
+    Run("play_field:GetObject('pear'):Destroy()");
+    Frame(); // the manager deletes it
+    Frame(); // the play field forgets it and finds the apple below
+    EXPECT_FALSE(m_field->HasObject("pear"));
+    EXPECT_EQ(m_field->GetObjectUnderMouse(), m_field->GetObject("apple"));
+    m_field->Hint(); // reads no stale pointer (the sanitizer would say)
 }
 
 } // namespace
