@@ -5,25 +5,9 @@
 #include "Quarnel/GUI/ButtonEntity.h"
 #include "Quarnel/GUI/TextEntity.h"
 #include "Quarnel/Scene/EntityScriptSupport.h"
+#include "Quarnel/Scene/ManagerOwned.h"
 
 #include <luabind/luabind.hpp>
-
-namespace Quarnel {
-
-// How Lua holds the buttons its constructor makes: the entity manager owns every button, so
-// the collection of the script object deletes nothing.
-template <class T> struct CManagerOwned
-{
-    explicit CManagerOwned(T* object = nullptr) : entity(object) {}
-    T* entity;
-};
-
-template <class T> T* get_pointer(const CManagerOwned<T>& held)
-{
-    return held.entity;
-}
-
-} // namespace Quarnel
 
 namespace {
 

@@ -4,6 +4,7 @@
 local files = {
     "data\\Scripts\\DemoConsole.lua", -- "RegisterConsoleCommands", before the console exists
     "data\\Scripts\\Main.lua",        -- "InitResources" and "StartApplication"
+    "data\\Scripts\\DemoLevel.lua",   -- "StartDemoLevel", which the menu's "Play" calls
 }
 for _, file in ipairs(files) do
     dofile(file)

@@ -4,17 +4,34 @@
 #include "Quarnel/Core/Script/ScriptHost.h"
 #include "Quarnel/Core/ScriptUtilityFunctionsScript.h"
 #include "Quarnel/Core/ValueClassesScript.h"
+#include "Quarnel/Scene/AnimationEffector.h"
+#include "Quarnel/Scene/EntityScriptSupport.h"
 #include "Quarnel/Scene/ParticleSystemScriptClasses.h"
+#include "Quarnel/Scene/PositionSpline.h"
 #include "src/Base/GameManager/GameManagerScript.h"
 #include "src/Base/GlobalScriptFunctions.h"
 
+#include "Kit/hgeVector.h"
+
 #include <luabind/luabind.hpp>
+
+namespace {
+
+void MakePositionKeysBySpline(PelfroFramework::CAnimationEffector* effector, const hgeVector& p0, const hgeVector& c1,
+                              const hgeVector& p3, const hgeVector& c2, unsigned steps, float duration, float start)
+{
+    Quarnel::ScriptSupport::RequireLiveOrNull(effector);
+    Quarnel::MakePositionKeysBySpline(effector, p0, c1, p3, c2, steps, duration, start);
+}
+
+} // namespace
 
 bool RegisterGameScriptApi()
 {
     lua_State* L = ScriptHost::Instance().GetLuaState();
     luabind::module(L)[ValueClassesScriptApi(), ScriptUtilityScriptFunctions(), AudioScriptFunctions(),
-                       ParticleSystemScriptClasses(), GameManagerScriptApi(), GlobalScriptFunctions()];
+                       ParticleSystemScriptClasses(), GameManagerScriptApi(), GlobalScriptFunctions(),
+                       luabind::def("MakePositionKeysBySpline", &MakePositionKeysBySpline)];
     return true;
 }
 
@@ -32,7 +49,8 @@ const SScriptModule& GameScriptApiModule()
                                           "GTimerClear", "Log", "LogInt", "LogFloat", "GetString", "GetRandomFloat",
                                           "GetMousePos", "PrintEntityList", "PreCacheTexture", "PreCacheDirectory",
                                           "PreCacheFont", "SetFontSettings", "hgeParticleSystem",
-                                          "hgeParticleSystemInfo", "CreateAnimation", "SetFocusTo", "ReleaseFocus"},
+                                          "hgeParticleSystemInfo", "CreateAnimation", "SetFocusTo", "ReleaseFocus",
+                                          "MakePositionKeysBySpline"},
                                          {},
                                          &RegisterGameScriptApi};
     return module;

@@ -14,6 +14,9 @@
 #include "src/Base/GameObject/GameObjectScript.h"
 #include "src/Base/GameScriptApi.h"
 #include "src/Screens/Level/ScriptedGameScreenScript.h"
+#include "src/Screens/Level/LevelScreenScript.h"
+#include "src/Screens/Level/PlayField/PlayFieldScript.h"
+#include "src/Screens/Level/TaskScript.h"
 
 // Each module joins at its place in the order when it is built; see ScriptModules.cpp. Within
 // a module a base class is named before the classes derived from it.
@@ -50,7 +53,10 @@ const std::vector<SScriptModule>& GetGameScriptModules()
         table.push_back({{"SPlayer"}, {}, &RegisterPlayerScriptApi});
         table.push_back(GameScreenScriptModule());
         table.push_back(ScriptedGameScreenScriptModule());
+        table.push_back(TaskScriptModule());
+        table.push_back(LevelScreenScriptModule());
         table.push_back({{"CGameState", "CGameStateRecord"}, {}, &RegisterGameStateScriptApi});
+        table.push_back(PlayFieldScriptModule());
         table.push_back(GameObjectBaseScriptModule());
         table.push_back({{"CGameObject"}, {}, &RegisterGameObjectScriptApi});
         table.push_back(ParticleSystemEntityScriptModule());

@@ -1,0 +1,97 @@
+-- The demo's hidden-object scene: twelve objects on a painted background and three tasks
+-- on the panel. A left click on a task object finds it; the key, once found, goes into the
+-- inventory and opens the box. H asks for a hint.
+
+local tex = "data\\Textures\\Level\\"
+
+local function Place(name, file, x, y, z, angle, scale)
+    return play_field:CreateObject(name, CreateAnimationByTextureName(tex .. file .. ".png"), x, y, z, angle or 0,
+                                   scale or 1, scale or 1)
+end
+
+local background = Place("Background", "Background", 512, 384, 0)
+play_field:IgnoreOnTestPoint("Background")
+
+local shapes = {
+    {"Ball1", "Ball", 150, 200}, {"Ball2", "Ball", 820, 520}, {"Ring1", "Ring", 420, 150},
+    {"Ring2", "Ring", 650, 420}, {"Star1", "Star", 300, 480}, {"Star2", "Star", 900, 180},
+    {"Gem1", "Gem", 560, 260}, {"Heart1", "Heart", 220, 600}, {"Moon1", "Moon", 720, 120},
+    {"Leaf1", "Leaf", 480, 560}, {"Shell1", "Shell", 100, 420}, {"Cross1", "Cross", 360, 320},
+    {"Pyramid1", "Pyramid", 760, 300},
+}
+for i, s in ipairs(shapes) do
+    Place(s[1], s[2], s[3], s[4], 1 + i, (i * 37) % 60 - 30, 0.8 + (i % 3) * 0.15)
+end
+Place("Key", "Key", 600, 620, 30, 20, 0.8)
+Place("Box", "Box", 880, 360, 31, 0, 1.1)
+
+local level = play_field:GetLevelScreen()
+local balls = CTask("TASK_BALL", "TASK_BALLS")
+balls:AddObject("Ball1") balls:AddObject("Ball2")
+local stars = CTask("TASK_STAR", "TASK_STARS")
+stars:AddObject("Star1") stars:AddObject("Star2") stars:AddObject("Ring1") stars:AddObject("Ring2")
+local box = CTask("TASK_BOX", "", true)
+box:AddObject("Box")
+level:AddTask(balls)
+level:AddTask(stars)
+level:AddTask(box)
+
+local hintKeyDown = false
+local keyFound = false
+
+function CDemoLevel(className)
+    local o = {}
+    function o:OnLoaded() Log("The demo level is loaded") end
+    function o:OnMouseMove(lx, ly, x, y) end
+    function o:OnObjectMouseEnter(object) end
+    function o:OnObjectMouseLeave(object) end
+    function o:OnUpdateCursorOverObject(object) end
+    function o:OnObjectMouseUp(object, button) end
+    function o:OnUpdate(dt)
+        local down = Input_GetKeyState(72) -- H
+        if down and not hintKeyDown then play_field:Hint() end
+        hintKeyDown = down
+    end
+    function o:OnObjectMouseDown(object, button)
+        local name = object:GetName()
+        if button ~= 1 then return end
+        if name == "Key" then
+            keyFound = true
+            object:Hide()
+            play_field:OnToolFound("Key", object, nil)
+        elseif level:IsTaskObject(name) and not level:GetTask(name):IsActiveObjectTask() then
+            play_field:OnObjectFound(object)
+        end
+    end
+    function o:OnToolApply(tool, object)
+        if tool == "Key" and object and object:GetName() == "Box" then
+            play_field:SetTool("")
+            play_field:OnObjectFound(object)
+        end
+    end
+    function o:OnSetTool(tool) end
+    function o:OnToolFound(object) end
+    function o:OnObjectFound(object) PlaySound("DemoClick", false) end
+    function o:OnLastItemFound(name) end
+    function o:OnObjectReachPanel(object) end
+    function o:OnAllItemsFound() Log("Every object of the demo level was found") end
+    function o:OnButtonPress(name) end
+    function o:OnDestroy() end
+    return o
+end
+
+-- While the key is still lying in the scene, hints point at it rather than at the box.
+function GetAdditionalHintObjects(list)
+    if not keyFound then list:push_back("Box") end
+end
+
+function PlayHintComposition(x, y, z)
+    local ring = CreateSpriteEntity()
+    ring:SetSprite(tex .. "Ring.png")
+    ring:SetXY(x, y)
+    ring:SetZ(z)
+    ring:SetLayer(15)
+    ring:SetScale(2)
+    hint_ring = ring
+    TimerDoString("if hint_ring then hint_ring:Destroy() hint_ring = nil end", 1.5, nil)
+end

@@ -1,0 +1,56 @@
+-- The level's task panel: a strip along the bottom of the screen with one caption per task,
+-- the number still to find after it. Found objects fly to their task's caption.
+
+local font = "data\\Fonts\\DemoFont.fnt"
+local tex = "data\\Textures\\Level\\"
+
+function CPanel(className, screen)
+    local panel = {screen = screen, captions = {}, positions = {}}
+
+    local bottom = screen:CreateObject("panel_bottom", CreateAnimationByTextureName(tex .. "PanelBottom.png"),
+                                       512, 728, 0, 0, 16, 1.25)
+    bottom:SetLayer(20)
+    bottom:SetOpacity(0.85)
+
+    local function Caption(task)
+        local count = task:GetNumberOfObjects() + task:GetNumberOfObjectsWithFindAnimationPlaying()
+        local key = count == 1 and task:GetTextSingular() or task:GetTextPlural()
+        if key == "" then key = task:GetTextSingular() end
+        if count == 0 then return GetString(task:GetTextSingular()) .. "  -" end
+        return GetString(key) .. "  " .. count
+    end
+
+    function panel:FillTaskList()
+        local level = play_field:GetLevelScreen()
+        local x = 130
+        for task in level:GetTasks() do
+            local text = CreateTextEntityWOLocalization(font, Caption(task))
+            text:SetXY(x, 712)
+            text:SetLayer(21)
+            text:SetTextAlignment(2)
+            text:SetColor("FFE8D9A8")
+            self.captions[task:GetTextSingular()] = text
+            self.positions[task:GetTextSingular()] = Vector(x, 728)
+            x = x + 250
+        end
+    end
+
+    function panel:GetTaskTextPos(key)
+        return self.positions[key] or Vector(512, 728)
+    end
+
+    function panel:UpdateTaskCaption(task)
+        local text = self.captions[task:GetTextSingular()]
+        if text then
+            local count = task:GetNumberOfObjects() + task:GetNumberOfObjectsWithFindAnimationPlaying()
+            text:SetText(count == 0 and (GetString(task:GetTextSingular()) .. "  -") or
+                         (GetString(task:GetTextPlural() ~= "" and task:GetTextPlural() or task:GetTextSingular()) ..
+                          "  " .. count))
+            if count == 0 then text:SetColor("FF80FF80") end
+        end
+    end
+
+    function panel:OnUpdate(dt) end
+    function panel:OnObjectMouseDown(object) end
+    return panel
+end

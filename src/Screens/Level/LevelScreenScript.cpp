@@ -1,0 +1,113 @@
+#include "src/Screens/Level/LevelScreenScript.h"
+
+#include "Quarnel/Core/Script/ScriptHost.h"
+#include "Quarnel/Scene/EntityScriptSupport.h"
+#include "Quarnel/Scene/ManagerOwned.h"
+#include "src/Screens/Level/LevelScreen.h"
+#include "src/Screens/Level/LevelSideScreen.h"
+
+#include <luabind/luabind.hpp>
+
+namespace {
+
+using Quarnel::CGameScreen;
+using Quarnel::ScriptSupport::Live;
+using Quarnel::ScriptSupport::RequireLive;
+
+void LoadLevelScript(const std::string& className, const std::string& scriptFile)
+{
+    LoadLevel(className, scriptFile);
+}
+
+CGameScreen* GetPanel(CLevelScreen* self)
+{
+    RequireLive(self);
+    return self->GetPanel();
+}
+
+CGameScreen* GetInventory(CLevelScreen* self)
+{
+    RequireLive(self);
+    return self->GetInventory();
+}
+
+bool HasTaskKey(const CLevelScreen* self, const std::string& key)
+{
+    RequireLive(self);
+    return self->HasTask(key);
+}
+
+bool HasTaskOf(const CLevelScreen* self, const CTask& task)
+{
+    RequireLive(self);
+    return self->HasTask(task);
+}
+
+CTask& GetTask(CLevelScreen* self, const std::string& name)
+{
+    RequireLive(self);
+    return self->GetTask(name);
+}
+
+// The iterator walks by position, so tasks added during the loop are reached too and a
+// screen deleted meanwhile ends the loop.
+int NextTask(lua_State* L)
+{
+    auto* screen = static_cast<CLevelScreen*>(lua_touserdata(L, lua_upvalueindex(1)));
+    const auto serial = static_cast<uint64_t>(lua_tonumber(L, lua_upvalueindex(2)));
+    const auto position = static_cast<size_t>(lua_tointeger(L, lua_upvalueindex(3)));
+    if (!PelfroFramework::CEntity::IsLive(screen, serial))
+        return 0;
+    std::list<CTask>& tasks = screen->GetTasks();
+    if (position >= tasks.size())
+        return 0;
+    auto it = tasks.begin();
+    std::advance(it, static_cast<std::ptrdiff_t>(position));
+    lua_pushinteger(L, static_cast<lua_Integer>(position + 1));
+    lua_replace(L, lua_upvalueindex(3));
+    luabind::object(L, &*it).push(L);
+    return 1;
+}
+
+luabind::object GetTasks(CLevelScreen* self)
+{
+    RequireLive(self);
+    lua_State* L = ScriptHost::Instance().GetLuaState();
+    lua_pushlightuserdata(L, self);
+    lua_pushnumber(L, static_cast<lua_Number>(self->GetSerial()));
+    lua_pushinteger(L, 0);
+    lua_pushcclosure(L, &NextTask, 3);
+    luabind::object iterator(luabind::from_stack(L, -1));
+    lua_pop(L, 1);
+    return iterator;
+}
+
+} // namespace
+
+bool RegisterLevelScreenScriptApi()
+{
+    using namespace luabind;
+    lua_State* L = ScriptHost::Instance().GetLuaState();
+    module(L)[class_<CLevelScreen, CGameScreen, Quarnel::CManagerOwned<CLevelScreen>>("CLevelScreen")
+                  .def(constructor<const std::string&, const std::string&>())
+                  .def("GetTasks", &GetTasks)
+                  .def("AddTask", &Live<&CLevelScreen::AddTask>::Call)
+                  .def("IsTaskObject", &Live<&CLevelScreen::IsTaskObject>::Call)
+                  .def("HasTaskObjects", &Live<&CLevelScreen::HasTaskObjects>::Call)
+                  .def("GetPanel", &GetPanel)
+                  .def("GetInventory", &GetInventory)
+                  .def("GetNTasks", &Live<&CLevelScreen::GetNTasks>::Call)
+                  .def("GetTask", &GetTask)
+                  .def("HasTask", &HasTaskKey)
+                  .def("HasTask", &HasTaskOf)
+                  .def("DestroySelf", &Live<&CLevelScreen::DestroySelf>::Call),
+              def("load_level", &LoadLevelScript)];
+    return true;
+}
+
+const SScriptModule& LevelScreenScriptModule()
+{
+    static const SScriptModule module = {
+        {"CLevelScreen", "load_level"}, {"CGameScreen"}, &RegisterLevelScreenScriptApi};
+    return module;
+}

@@ -1,0 +1,354 @@
+#include "src/Screens/Level/PlayField/PlayField.h"
+
+#include "Kit/HGE.h"
+#include "Kit/KeyCodes.h"
+#include "Quarnel/Audio/AudioManager.h"
+#include "Quarnel/Audio/SoundEntity.h"
+#include "Quarnel/Core/Engine.h"
+#include "Quarnel/Core/GameLog.h"
+#include "Quarnel/Core/Script/ConsoleSink.h"
+#include "Quarnel/Core/Script/ScriptHost.h"
+#include "Quarnel/Core/StringUtils.h"
+#include "Quarnel/GUI/GameObjectBase.h"
+#include "Quarnel/Render/PixelHitTest.h"
+#include "Quarnel/Render/RenderClipper.h"
+#include "Quarnel/Scene/EntityManager.h"
+#include "src/Base/GameManager/GameManager.h"
+#include "src/Screens/Level/LevelScreen.h"
+#include "src/Screens/Level/LevelSideScreen.h"
+
+#include <luabind/luabind.hpp>
+
+#include <algorithm>
+#include <sstream>
+#include <stdexcept>
+
+using PelfroFramework::CEntity;
+using Quarnel::CGameObjectBase;
+
+bool CPlayField::s_track = false;
+
+namespace {
+
+HGE* Kit()
+{
+    PelfroFramework::CEngine* engine = PelfroFramework::GetEngine();
+    return engine ? engine->GetKit() : nullptr;
+}
+
+void TraceUnderMouse(const char* head, const CGameObjectBase* object)
+{
+    std::ostringstream line;
+    line << head << object->GetName() << " z = " << object->GetScrZ();
+    ConsoleSink::Instance().ConsolePrint(line.str());
+}
+
+// Sound entities below stop and go with the play field.
+void StopOrGoSounds(CEntity* entity, bool stop)
+{
+    for (CEntity* child : entity->GetChildren()) {
+        if (auto* sound = dynamic_cast<Quarnel::CSoundEntity*>(child))
+            stop ? sound->Stop() : sound->Go();
+        StopOrGoSounds(child, stop);
+    }
+}
+
+} // namespace
+
+CPlayField::CPlayField(CLevelScreen* levelScreen) : m_levelScreen(levelScreen)
+{
+    if (PelfroFramework::CEngine* engine = PelfroFramework::GetEngine())
+        if (CEntityManager* manager = engine->GetEntityManager())
+            manager->AddEntity(this);
+    ScriptHost::Instance().SetGlobal("play_field", this);
+}
+
+CPlayField::~CPlayField()
+{
+    if (CGameManager* manager = CGameManager::Instance())
+        manager->SavePlayers();
+}
+
+void CPlayField::PruneDeleted()
+{
+    // A script may destroy an object without asking the play field; the manager then deletes it.
+    for (size_t i = m_objects.size(); i-- > 0;)
+        if (!CEntity::IsLiveAddress(m_objects[i])) {
+            if (m_objects[i] == m_underMouse)
+                m_underMouse = nullptr;
+            if (m_objects[i] == m_previousHint)
+                m_previousHint = nullptr;
+            m_objects.erase(m_objects.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+    m_byName.clear();
+    for (size_t i = 0; i < m_objects.size(); ++i)
+        m_byName[m_objects[i]->GetName()] = i;
+}
+
+void CPlayField::Update(float elapsed)
+{
+    PruneDeleted();
+    UpdateObjectUnderMouse();
+    m_levelScreen->CallLevel("OnUpdateCursorOverObject", m_underMouse);
+    m_levelScreen->CallLevel("OnUpdate", elapsed);
+    if (HGE* kit = Kit()) {
+        if (kit->Input_KeyDown(HGEK_LBUTTON))
+            OnMouseButton(1, true);
+        if (kit->Input_KeyUp(HGEK_LBUTTON))
+            OnMouseButton(1, false);
+        if (kit->Input_KeyDown(HGEK_RBUTTON))
+            OnMouseButton(2, true);
+        if (kit->Input_KeyUp(HGEK_RBUTTON))
+            OnMouseButton(2, false);
+    }
+    if (!m_timer.IsPaused())
+        m_timer.Update(elapsed);
+}
+
+void CPlayField::Stop()
+{
+    CEntity::Stop();
+    StopOrGoSounds(this, true);
+}
+
+void CPlayField::Go()
+{
+    CEntity::Go();
+    StopOrGoSounds(this, false);
+}
+
+void CPlayField::UpdateObjectUnderMouse()
+{
+    float x = 0, y = 0;
+    if (HGE* kit = Kit())
+        kit->Input_GetMousePos(&x, &y);
+    m_levelScreen->CallLevel("OnMouseMove", m_lastMouseX, m_lastMouseY, x, y);
+
+    CGameObjectBase* found = nullptr;
+    CLevelSideScreen* panel = m_levelScreen->GetPanel();
+    CLevelSideScreen* inventory = m_levelScreen->GetInventory();
+    CGameObjectBase* overInventory = inventory && inventory->IsActive() ? inventory->GetObjectUnderMouse() : nullptr;
+    if (panel && panel->IsActive() && panel->GetObjectUnderMouse())
+        found = nullptr;
+    else if (overInventory)
+        found = overInventory->GetName() != m_tool && !m_tool.empty() ? HitTest(x, y, m_objects, m_ignored) : nullptr;
+    else
+        found = HitTest(x, y, m_objects, m_ignored);
+
+    CGameObjectBase* old = m_underMouse;
+    if (old != found) {
+        if (old) {
+            m_levelScreen->CallLevel("OnObjectMouseLeave", old);
+            if (s_track)
+                TraceUnderMouse("OnObjectMouseLeave: ", old);
+        }
+        if (found) {
+            m_levelScreen->CallLevel("OnObjectMouseEnter", found);
+            if (s_track)
+                TraceUnderMouse("Obj under mouse: ", found);
+        }
+    }
+    m_underMouse = found;
+    m_lastMouseX = x;
+    m_lastMouseY = y;
+}
+
+CGameObjectBase* CPlayField::HitTest(float x, float y, const std::vector<CGameObjectBase*>& objects,
+                                     const std::set<std::string>& ignored)
+{
+    HGE* kit = Kit();
+    if (!kit)
+        return nullptr;
+    CGameObjectBase* best = nullptr;
+    for (CGameObjectBase* object : objects) {
+        if (!CEntity::IsLiveAddress(object) || !object->IsVisible() || object->GetScrOpacity() <= 0.0f ||
+            ignored.count(object->GetName()))
+            continue;
+        if (best && object->GetScrZ() <= best->GetScrZ())
+            continue;
+        if (object->GetAnimation() && Quarnel::IsEntityPixelHit(kit, *object, *object->GetAnimation(), x, y))
+            best = object;
+    }
+    return best;
+}
+
+void CPlayField::OnMouseButton(int button, bool pressed)
+{
+    if (!pressed) {
+        m_levelScreen->CallLevel("OnObjectMouseUp", m_underMouse, button);
+        return;
+    }
+    if (!m_underMouse)
+        m_levelScreen->CallLevel("OnToolApply", std::string());
+    else if (!m_tool.empty())
+        m_levelScreen->CallLevel("OnToolApply", m_tool, m_underMouse);
+    else if (!IsPaused())
+        m_levelScreen->CallLevel("OnObjectMouseDown", m_underMouse, button);
+}
+
+CGameObjectBase* CPlayField::CreateObject(const std::string& name, Quarnel::CAnimation* animation, float x, float y,
+                                          float z, float angleDegrees, float scaleX, float scaleY)
+{
+    auto it = m_byName.find(name);
+    if (it != m_byName.end()) {
+        delete animation;
+        CGameLog::Warning("Trying to create object with dublicating name, \t\t\t\t\treference to existing object "
+                          "returned instead - " +
+                          name);
+        return m_objects[it->second];
+    }
+    CGameObjectBase* object = m_levelScreen->CreateObject(name, animation, x, y, z, angleDegrees, scaleX, scaleY);
+    if (!object)
+        return nullptr;
+    object->AttachTo(this);
+    m_byName[name] = m_objects.size();
+    m_objects.push_back(object);
+    return object;
+}
+
+CGameObjectBase* CPlayField::GetObject(const std::string& name) const
+{
+    auto it = m_byName.find(name);
+    if (it == m_byName.end())
+        throw std::out_of_range("the play field has no object \"" + name + "\"");
+    return m_objects[it->second];
+}
+
+void CPlayField::RemoveObject(const std::string& name)
+{
+    CGameObjectBase* object = GetObject(name);
+    if (object == m_underMouse) {
+        m_underMouse = nullptr;
+        m_levelScreen->CallLevel("OnObjectMouseLeave", object);
+    }
+    if (object == m_previousHint)
+        m_previousHint = nullptr;
+    m_levelScreen->UnregisterGameObject(object);
+    object->Detach();
+    const size_t index = m_byName[name];
+    m_objects.erase(m_objects.begin() + static_cast<std::ptrdiff_t>(index));
+    m_byName.erase(name);
+    for (auto& entry : m_byName)
+        if (entry.second > index)
+            --entry.second;
+}
+
+void CPlayField::DeleteObject(const std::string& name)
+{
+    CGameObjectBase* object = GetObject(name);
+    RemoveObject(name);
+    object->Destroy();
+}
+
+CEntity* CPlayField::ToolEntity(const std::string& tool) const
+{
+    CLevelSideScreen* inventory = m_levelScreen->GetInventory();
+    if (!inventory)
+        return nullptr;
+    return ScriptHost::Instance().ScriptCall<CEntity*>(inventory->GetLuaObject(), "GetToolObject", tool);
+}
+
+void CPlayField::SetTool(const std::string& tool)
+{
+    if (!tool.empty()) {
+        if (CEntity* entity = ToolEntity(tool)) {
+            if (auto* clipper = dynamic_cast<Quarnel::CRenderClipper*>(entity))
+                clipper->SetClippingRect(0, 0, 1024, 768);
+            entity->SetLayer(entity->GetLayer() + 1);
+        }
+    } else if (!m_tool.empty()) {
+        // Lowering with no tool held would sink an entity nobody raised.
+        if (CEntity* entity = ToolEntity(m_tool))
+            entity->SetLayer(entity->GetLayer() - 1);
+    }
+    m_tool = tool;
+    if (!tool.empty()) {
+        if (CEntity* entity = ToolEntity(tool))
+            entity->AttachTo(this);
+        m_levelScreen->CallLevel("OnSetTool", tool);
+    }
+}
+
+void CPlayField::OnObjectFound(CGameObjectBase* object)
+{
+    m_levelScreen->CallLevel("OnObjectMouseLeave", object);
+    m_levelScreen->CallLevel("OnObjectFound", object);
+    m_levelScreen->OnObjectFound(object);
+    if (HasObject(object->GetName()) && GetObject(object->GetName()) == object)
+        RemoveObject(object->GetName());
+}
+
+void CPlayField::OnToolFound(const std::string& tool, CGameObjectBase* object, CGameObjectBase* object2)
+{
+    if (CLevelSideScreen* inventory = m_levelScreen->GetInventory())
+        ScriptHost::Instance().ScriptCall<void>(inventory->GetLuaObject(), "AddTool", tool, object, object2);
+    if (m_levelScreen->HasLevelObject()) {
+        m_levelScreen->CallLevel("OnToolFound", object);
+        return;
+    }
+    // The level object is made after the level script ran: tell it at the next timer step.
+    Quarnel::ScriptSupport::EntityHandle<CGameObjectBase> handle(object);
+    CLevelScreen* screen = m_levelScreen;
+    m_timer.Add([screen, handle]() { screen->CallLevel("OnToolFound", handle.Get()); }, 0.0f,
+                "src\\Screens\\Level\\PlayField\\PlayField.cpp(473) : void CPlayField::OnToolFound(const "
+                "std::string&, CGameObject*, CGameObject*): ");
+}
+
+float CPlayField::GetMaxObjectZ() const
+{
+    float z = -1.0f;
+    for (const CGameObjectBase* object : m_objects)
+        z = m_objects.front() == object ? object->GetScrZ() : std::max(z, object->GetScrZ());
+    return z;
+}
+
+bool CPlayField::Hint()
+{
+    PruneDeleted();
+    std::vector<CGameObjectBase*> candidates;
+    for (CGameObjectBase* object : m_objects) {
+        if (m_levelScreen->IsTaskObject(object->GetName()) && object->GetScrOpacity() > 0.0f && object->IsVisible() &&
+            !m_ignored.count(object->GetName())) {
+            CGameLog::Debug("obj->GetName() = " + object->GetName());
+            candidates.push_back(object);
+        }
+    }
+    std::vector<std::string> extra;
+    ScriptHost::Instance().ScriptCall<void>("GetAdditionalHintObjects", &extra);
+    if (!extra.empty()) {
+        candidates.erase(std::remove_if(candidates.begin(), candidates.end(),
+                                        [&](CGameObjectBase* object) {
+                                            return std::find(extra.begin(), extra.end(), object->GetName()) !=
+                                                   extra.end();
+                                        }),
+                         candidates.end());
+        if (candidates.empty()) {
+            for (const std::string& name : extra) {
+                auto it = m_byName.find(name);
+                if (it != m_byName.end())
+                    candidates.push_back(m_objects[it->second]);
+                else
+                    CGameLog::Error("Hint: the play field has no object " + name);
+            }
+        }
+    }
+    if (candidates.empty())
+        return false;
+    HGE* kit = Kit();
+    CGameObjectBase* chosen = candidates.front();
+    if (candidates.size() > 1 && kit) {
+        size_t pick = static_cast<size_t>(kit->Random_Int(0, static_cast<int>(candidates.size()) - 1));
+        if (candidates[pick] == m_previousHint) {
+            candidates.erase(candidates.begin() + static_cast<std::ptrdiff_t>(pick));
+            pick = static_cast<size_t>(kit->Random_Int(0, static_cast<int>(candidates.size()) - 1));
+        }
+        chosen = candidates[std::min(pick, candidates.size() - 1)];
+    }
+    m_previousHint = chosen;
+    if (PelfroFramework::CEngine* engine = PelfroFramework::GetEngine())
+        if (CAudioManager* audio = engine->GetAudioManager())
+            audio->PlaySound("Hint", false);
+    ScriptHost::Instance().ScriptCall<void>("PlayHintComposition", chosen->GetScrX(), chosen->GetScrY(),
+                                            chosen->GetScrZ() + 50.0f);
+    return true;
+}
