@@ -74,4 +74,25 @@ TEST(ScriptModuleTableTest, EveryDeclaredNameIsAScriptGlobal)
     lua_pop(L, 1);
 }
 
+// Every module of the documented table is in the game's table: each row by the first name it
+// declares.
+TEST(ScriptModuleTableTest, EveryDocumentedModuleIsPresent)
+{
+    const char* const kRows[] = {"Timer", "Animation", "CRenderClipper", "CEntity", "Sprite", "CompositionElement",
+                                 "CompositionSequence", "CMouseHolder", "CreditsText", "PelfroAnimationEffector",
+                                 "AutoRegAnimationEffector", "FramesEffector", "AnimEntity", "RefCounter", "Slider",
+                                 "CheckBox", "Text", "CTextEntity", "CButtonEntity", "GUIEntity", "ScreenEntity",
+                                 "CScreenEx", "Console", "ScreentController", "SPlayer", "CGameScreen",
+                                 "CScriptedGameScreen", "CTask", "CLevelScreen", "CGameState", "CPlayField",
+                                 "CGameObjectBase", "CGameObject", "CParticleSystemEntity", "SoundEntity",
+                                 "MusicEntity", "AmbientSoundEntity", "PlaySound", "CResourcePreloadManager",
+                                 "SetSystemWallpaper", "MovieEntity"};
+    static_assert(sizeof kRows / sizeof kRows[0] == 41, "one name for each row of the table");
+    std::vector<std::string> declared;
+    for (const SScriptModule& module : GetGameScriptModules())
+        declared.insert(declared.end(), module.classes.begin(), module.classes.end());
+    for (const char* name : kRows)
+        EXPECT_NE(std::find(declared.begin(), declared.end(), name), declared.end()) << name;
+}
+
 } // namespace
