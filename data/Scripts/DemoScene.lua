@@ -7,6 +7,8 @@ local orb = "data\\Textures\\DemoSprite.png"
 
 local screen = CreateScreen()
 screen:SetName("DemoScreen")
+-- The menu hides it while a level or the credits show.
+DemoScreen = screen
 screen:SetOpacity(0)
 screen:SetFadeSpeedMultiplier(1.5)
 

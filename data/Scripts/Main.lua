@@ -101,6 +101,7 @@ end
 function OnPlay()
     if type(StartDemoLevel) == "function" then
         menu:ScreenHide()
+        DemoScreen:ScreenHide()
         StartDemoLevel()
     else
         status:SetText("No level in this demo yet")
@@ -109,6 +110,7 @@ end
 
 function OnCredits()
     menu:ScreenHide()
+    DemoScreen:ScreenHide()
     credits = CreateScreen()
     credits:SetName("CreditsScreen")
     local text = CreateCreditsText()
@@ -126,6 +128,7 @@ function OnCreditsBack()
     credits = nil
     GM:SetCurrentScreen(menu)
     menu:ScreenShow()
+    DemoScreen:ScreenShow()
 end
 
 function OnExit()
