@@ -31,7 +31,8 @@ public:
 
 struct SBenchGraphics
 {
-    Graphics gfx{GraphicsServices()};
+    // Textures named by file (a font's letters) are read from disk through the kit.
+    Graphics gfx{FileServices()};
     BenchKit kit;
 
     SBenchGraphics()
@@ -44,6 +45,15 @@ struct SBenchGraphics
         HelperKit::Substitute(&kit);
     }
     ~SBenchGraphics() { HelperKit::Substitute(nullptr); }
+
+private:
+    GraphicsServices FileServices()
+    {
+        GraphicsServices services;
+        services.loadResource = [this](const char* name, DWORD* size) { return kit.Resource_Load(name, size); };
+        services.freeResource = [this](void* data) { kit.Resource_Free(data); };
+        return services;
+    }
 };
 
 struct SBenchEngine : SBenchGraphics

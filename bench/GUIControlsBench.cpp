@@ -14,8 +14,7 @@
 #include "Quarnel/GUI/TextEntity.h"
 #include "Quarnel/Render/ResourceManager.h"
 #include "Quarnel/Scene/EntityManager.h"
-#include "bench/BenchKit.h"
-#include "bench/NullRenderDevice.h"
+#include "bench/BenchEngine.h"
 
 #include <benchmark/benchmark.h>
 
@@ -29,52 +28,19 @@ namespace {
 const std::string kFont = std::string(QUARNEL_SOURCE_DIR) + "/data/Fonts/DemoFont.fnt";
 
 // An engine on a kit that draws nothing, with a font cache of its own for the controls.
-struct SGUIScene
+struct SGUIScene : SBenchEngine
 {
-    BenchKit kit;
-    std::unique_ptr<Graphics> graphics;
-    std::unique_ptr<Quarnel::CResourceManager> resources;
-    std::unique_ptr<PelfroFramework::CEngine> engine;
-    std::filesystem::path folder;
+    std::unique_ptr<Quarnel::CResourceManager> resources = std::make_unique<Quarnel::CResourceManager>();
 
-    SGUIScene()
+    SGUIScene() : SBenchEngine("gui-controls-bench", std::make_unique<Quarnel::CAudioEngineManagers>())
     {
-        // Textures (the font's letters) are read from files through the kit.
-        GraphicsServices services;
-        services.loadResource = [this](const char* name, DWORD* size) { return kit.Resource_Load(name, size); };
-        services.freeResource = [this](void* data) { kit.Resource_Free(data); };
-        graphics = std::make_unique<Graphics>(services);
-        GraphicsSettings settings;
-        settings.screenWidth = 1024;
-        settings.screenHeight = 768;
-        graphics->InitiateWithDevice(std::make_unique<NullRenderDevice>(), settings);
-        kit.gfx = graphics.get();
-        HelperKit::Substitute(&kit);
-        BenchKit::SetCurrent(&kit);
-        PelfroFramework::CEngine::SetKitFactory(&BenchKit::CreateBenchKit);
-        folder = std::filesystem::temp_directory_path() / "quarnel-gui-bench";
-        std::filesystem::create_directories(folder);
-        CGameLog::Instance().SetDescriptionSource([] { return CGameLog::SDescription(); });
-        resources = std::make_unique<Quarnel::CResourceManager>();
         Quarnel::SetGUIResourceManager(resources.get());
-        engine.reset(new PelfroFramework::CEngine());
-        engine->InstallManagers(std::make_unique<Quarnel::CAudioEngineManagers>());
-        engine->SetSaveFolder(folder.string() + "/");
-        engine->Startup();
     }
     ~SGUIScene()
     {
+        // The controls hold fonts of the cache: they go first.
         engine.reset();
         Quarnel::SetGUIResourceManager(nullptr);
-        resources.reset();
-        kit.gfx = nullptr;
-        graphics.reset();
-        PelfroFramework::CEngine::SetKitFactory(nullptr);
-        HelperKit::Substitute(nullptr);
-        CGameLog::Instance().SetPath("");
-        CGameLog::Instance().SetDescriptionSource({});
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
     }
     CEntityManager* Manager() const { return engine->GetEntityManager(); }
 };
@@ -123,7 +89,7 @@ void BM_ExplodeText20000Into600x400(benchmark::State& state)
 void BM_MenuFrame30ButtonsAnd500Rows(benchmark::State& state)
 {
     SGUIScene scene;
-    HTEXTURE texture = scene.graphics->Texture_Create(200, 40);
+    HTEXTURE texture = scene.gfx.Texture_Create(200, 40);
     hgeSprite up(texture, 0, 0, 200, 40), over(texture, 0, 0, 200, 40), down(texture, 0, 0, 200, 40);
     up.SetHotSpot(100, 20);
     over.SetHotSpot(100, 20);
@@ -153,9 +119,9 @@ void BM_MenuFrame30ButtonsAnd500Rows(benchmark::State& state)
         x = x >= 1024.0f ? 0.0f : x + 7.0f;
         scene.engine->SetMousePosition(x, 260.0f);
         scene.Manager()->Update(1.0f / 60.0f);
-        scene.graphics->Gfx_BeginScene(0);
+        scene.gfx.Gfx_BeginScene(0);
         scene.Manager()->Render();
-        scene.graphics->Gfx_EndScene();
+        scene.gfx.Gfx_EndScene();
     }
     state.counters["shownRows"] = double(list->GetShownLineCount());
 }
