@@ -1,0 +1,268 @@
+// The game as a player starts it, for run-level: the menu comes up in a window, a click on its "Play"
+// button goes to the demo level, the level settles, and then the measured frames run with
+// the mouse moving over the scene (so the play field picks every frame) and, with "find",
+// a task object clicked whenever the previous find has reached the panel. Prints the frame
+// times, where each frame's time went and the pixels drawn per frame.
+//   LevelHost [measured frames] [find 0|1] [settle seconds] [traced frame, 0 for none]
+#include "Kit/HGE.h"
+#include "Quarnel/GUI/GameObjectBase.h"
+#include "Quarnel/Scene/EntityManager.h"
+#include "bench/scene/BenchHost.h"
+#include "bench/scene/FrameSplit.h"
+#include "src/Base/GameManager/GameManager.h"
+#include "src/Screens/Level/PlayField/PlayField.h"
+
+#include <SDL.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+// The menu's "Play" button (a control's position is its rect's middle).
+const float kPlayX = 170, kPlayY = 530;
+const float kMenuSeconds = 1.0f;
+const float kLoadSeconds = 10.0f;
+// A find flies to the panel in a little under two seconds.
+const float kFindSeconds = 1.9f;
+const char* const kTaskObjects[] = {"Ball1", "Ball2", "Star1", "Star2", "Ring1", "Ring2"};
+
+using Clock = std::chrono::steady_clock;
+
+double Ms(Clock::duration d)
+{
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+class CLevelHost : public CBenchHost
+{
+public:
+    CLevelHost(int measured, bool find, float settle, int tracedFrame)
+        : CBenchHost(measured), m_find(find), m_settle(settle), m_tracedFrame(tracedFrame)
+    {
+        s_host = this;
+    }
+    ~CLevelHost() override { s_host = nullptr; }
+
+    int RunLevel()
+    {
+        if (!Init())
+            return 1;
+        // Without a profile the game starts in full screen; this player plays in a window
+        // of the logical size, as the menu's check box would set it.
+        CGameManager::Instance()->SetFullScreen(false);
+        CFrameSplit::SetScreen(int(GetWidth()), int(GetHeight()));
+        Quarnel::CApplication::Run();
+        return m_failed ? 1 : 0;
+    }
+
+protected:
+    void BenchFrame(float elapsed) override
+    {
+        HGE* kit = GetKit();
+        if (!m_wrapped) {
+            // The loop's own callbacks, timed around.
+            m_wrapped = true;
+            s_frameFunc = kit->System_GetState(HGE_FRAMEFUNC);
+            s_renderFunc = kit->System_GetState(HGE_RENDERFUNC);
+            kit->System_SetState(HGE_FRAMEFUNC, &TimedFrame);
+            kit->System_SetState(HGE_RENDERFUNC, &TimedRender);
+        }
+        m_time += elapsed;
+        m_phaseTime += elapsed;
+        if (m_buttonHeld) {
+            PushButton(false, m_buttonX, m_buttonY);
+            return;
+        }
+        switch (m_phase) {
+        case EPhase::Menu:
+            // The pointer rests on the button a moment before the click.
+            kit->Input_SetMousePos(kPlayX, kPlayY);
+            if (m_phaseTime >= kMenuSeconds) {
+                Click(kPlayX, kPlayY);
+                Next(EPhase::Loading);
+            }
+            break;
+        case EPhase::Loading:
+            if ((m_field = FindPlayField()) != nullptr)
+                Next(EPhase::Settling);
+            else if (m_phaseTime > kLoadSeconds) {
+                std::fprintf(stderr, "LevelHost: the Play button did not open the level\n");
+                m_failed = true;
+                SetExit();
+            }
+            break;
+        case EPhase::Settling:
+            if (m_phaseTime >= m_settle) {
+                Next(EPhase::Measuring);
+                BeginMeasure();
+                CFrameSplit::SetCounting(true);
+                m_lastFind = -kFindSeconds;
+            }
+            break;
+        case EPhase::Measuring:
+            Measure(kit);
+            break;
+        }
+    }
+
+    void PrintFigures() override
+    {
+        CFrameSplit::SetCounting(false);
+        const double n = m_frames;
+        const SFrameCounters& c = CFrameSplit::Counters();
+        double gl = c.drawMs + c.uploadMs + c.textureMs + c.clearMs + c.waitMs + c.presentMs + c.swapMs;
+        std::printf("split_update_ms %.3f\n", m_updateMs / n);
+        std::printf("split_submit_ms %.3f\n", (m_renderMs - gl) / n);
+        std::printf("split_gl_draw_ms %.3f\n", (c.drawMs + c.uploadMs) / n);
+        std::printf("split_gl_texture_ms %.3f\n", c.textureMs / n);
+        std::printf("split_gl_clear_ms %.3f\n", c.clearMs / n);
+        std::printf("split_wait_ms %.3f\n", c.waitMs / n);
+        std::printf("split_present_ms %.3f\n", c.presentMs / n);
+        std::printf("split_swap_ms %.3f\n", c.swapMs / n);
+        std::printf("split_loop_ms %.3f\n", m_loopMs / n);
+        std::printf("draws %.1f\nprimitives %.1f\ntexture_uploads %.2f\n", c.draws / n, c.primitives / n,
+                    c.textureUploads / n);
+        std::printf("pixels %.0f\nblended_pixels %.0f\ncleared_pixels %.0f\n", c.pixels / n, c.blendedPixels / n,
+                    c.clearedPixels / n);
+        std::printf("finds %d\n", m_finds);
+    }
+
+private:
+    enum class EPhase { Menu, Loading, Settling, Measuring };
+
+    void Next(EPhase phase)
+    {
+        m_phase = phase;
+        m_phaseTime = 0;
+    }
+
+    // Over the scene above the panel, a different place every frame.
+    void Measure(HGE* kit)
+    {
+        int frame = m_frames;
+        if (m_find && m_time - m_lastFind >= kFindSeconds)
+            for (const char* name : kTaskObjects)
+                if (m_field->HasObject(name)) {
+                    Quarnel::CGameObjectBase* object = m_field->GetObject(name);
+                    Click(object->GetScrX(), object->GetScrY());
+                    m_finding = name;
+                    m_lastFind = m_time;
+                    return;
+                }
+        if (!m_finding.empty()) {
+            if (!m_field->HasObject(m_finding))
+                ++m_finds;
+            m_finding.clear();
+        }
+        kit->Input_SetMousePos(512.0f + 470.0f * std::sin(frame * 0.031f), 340.0f + 300.0f * std::sin(frame * 0.047f));
+    }
+
+    CPlayField* FindPlayField() const
+    {
+        for (PelfroFramework::CEntity* entity : GetEntityManager()->GetEntities())
+            if (auto* field = dynamic_cast<CPlayField*>(entity))
+                return field;
+        return nullptr;
+    }
+
+    // The button goes down in the next frame and up in the one after, as a player's click.
+    void Click(float x, float y)
+    {
+        GetKit()->Input_SetMousePos(x, y);
+        m_buttonX = x;
+        m_buttonY = y;
+        PushButton(true, x, y);
+    }
+
+    void PushButton(bool down, float x, float y)
+    {
+        SDL_Event event{};
+        event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+        event.button.clicks = 1;
+        event.button.x = int(x);
+        event.button.y = int(y);
+        if (SDL_Window* window = SDL_GL_GetCurrentWindow())
+            event.button.windowID = SDL_GetWindowID(window);
+        SDL_PushEvent(&event);
+        m_buttonHeld = down;
+    }
+
+    static bool TimedFrame()
+    {
+        Clock::time_point start = Clock::now();
+        CLevelHost* host = s_host;
+        bool counted = host && host->IsMeasuring();
+        if (counted && host->m_lastRenderEnd != Clock::time_point())
+            host->m_loopMs += Ms(start - host->m_lastRenderEnd);
+        bool result = s_frameFunc();
+        if (counted && host->IsMeasuring()) {
+            host->m_updateMs += Ms(Clock::now() - start);
+            ++host->m_frames;
+        }
+        return result;
+    }
+
+    static bool TimedRender()
+    {
+        CLevelHost* host = s_host;
+        bool counted = host && host->IsMeasuring();
+        bool traced = counted && host->m_frames == host->m_tracedFrame;
+        if (traced)
+            CFrameSplit::SetTrace(stdout);
+        Clock::time_point start = Clock::now();
+        bool result = s_renderFunc();
+        Clock::time_point end = Clock::now();
+        CFrameSplit::SetTrace(nullptr);
+        if (counted) {
+            host->m_renderMs += Ms(end - start);
+            host->m_lastRenderEnd = end;
+        }
+        return result;
+    }
+
+    static CLevelHost* s_host;
+    static hgeCallback s_frameFunc;
+    static hgeCallback s_renderFunc;
+
+    bool m_find;
+    float m_settle;
+    int m_tracedFrame;
+    bool m_failed = false;
+    bool m_wrapped = false;
+    EPhase m_phase = EPhase::Menu;
+    float m_time = 0, m_phaseTime = 0, m_lastFind = 0;
+    CPlayField* m_field = nullptr;
+    bool m_buttonHeld = false;
+    float m_buttonX = 0, m_buttonY = 0;
+    std::string m_finding;
+    int m_finds = 0;
+    // Measured frames as the loop's callbacks saw them.
+    int m_frames = 0;
+    double m_updateMs = 0, m_renderMs = 0, m_loopMs = 0;
+    Clock::time_point m_lastRenderEnd;
+};
+
+CLevelHost* CLevelHost::s_host = nullptr;
+hgeCallback CLevelHost::s_frameFunc = nullptr;
+hgeCallback CLevelHost::s_renderFunc = nullptr;
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    int measured = argc > 1 ? std::atoi(argv[1]) : 600;
+    bool find = argc > 2 && std::atoi(argv[2]) != 0;
+    float settle = argc > 3 ? float(std::atof(argv[3])) : 2.0f;
+    int traced = argc > 4 ? std::atoi(argv[4]) : 0;
+    if (measured <= 0) {
+        std::fprintf(stderr, "usage: %s [measured frames] [find 0|1] [settle seconds] [traced frame]\n", argv[0]);
+        return 2;
+    }
+    CLevelHost host(measured, find, settle, traced);
+    return host.RunLevel();
+}
