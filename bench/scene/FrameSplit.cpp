@@ -113,13 +113,20 @@ void CountDraw(int corners, long primitives, Clock::time_point start)
     if (blended)
         c.blendedPixels += area;
     if (s.trace) {
-        GLint program = 0, texture = 0, src = 0, dst = 0;
+        GLint program = 0, texture = 0, src = 0, dst = 0, active = 0, sampler = 0, filter = 0;
+        glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
+        glActiveTexture(GL_TEXTURE0);
+        glGetIntegerv(GL_SAMPLER_BINDING, &sampler);
+        if (sampler)
+            glGetSamplerParameteriv(GLuint(sampler), GL_TEXTURE_MAG_FILTER, &filter);
+        glActiveTexture(GLenum(active));
         glGetIntegerv(GL_CURRENT_PROGRAM, &program);
         glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture);
         glGetIntegerv(GL_BLEND_SRC_RGB, &src);
         glGetIntegerv(GL_BLEND_DST_RGB, &dst);
-        std::fprintf(s.trace, "draw program %d texture %d blend %s (0x%x, 0x%x) primitives %ld pixels %.0f\n",
-                     program, texture, blended ? "on" : "off", src, dst, primitives, area);
+        std::fprintf(s.trace, "draw program %d texture %d %s blend %s (0x%x, 0x%x) primitives %ld pixels %.0f\n",
+                     program, texture, filter == GL_NEAREST ? "point" : "linear", blended ? "on" : "off", src, dst,
+                     primitives, area);
     }
 }
 

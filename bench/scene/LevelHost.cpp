@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <time.h>
 
 namespace {
 
@@ -30,6 +31,13 @@ const float kFindSeconds = 1.9f;
 const char* const kTaskObjects[] = {"Ball1", "Ball2", "Star1", "Star2", "Ring1", "Ring2"};
 
 using Clock = std::chrono::steady_clock;
+
+double ProcessCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
 
 double Ms(Clock::duration d)
 {
@@ -99,6 +107,7 @@ protected:
                 Next(EPhase::Measuring);
                 BeginMeasure();
                 CFrameSplit::SetCounting(true);
+                m_cpuStart = ProcessCpuMs();
                 m_lastFind = -kFindSeconds;
             }
             break;
@@ -112,6 +121,8 @@ protected:
     {
         CFrameSplit::SetCounting(false);
         const double n = m_frames;
+        // Every thread's: the rasteriser's threads work while the main thread waits.
+        std::printf("cpu_ms %.3f\n", (ProcessCpuMs() - m_cpuStart) / n);
         const SFrameCounters& c = CFrameSplit::Counters();
         double gl = c.drawMs + c.uploadMs + c.textureMs + c.clearMs + c.waitMs + c.presentMs + c.swapMs;
         std::printf("split_update_ms %.3f\n", m_updateMs / n);
@@ -244,6 +255,7 @@ private:
     // Measured frames as the loop's callbacks saw them.
     int m_frames = 0;
     double m_updateMs = 0, m_renderMs = 0, m_loopMs = 0;
+    double m_cpuStart = 0;
     Clock::time_point m_lastRenderEnd;
 };
 
