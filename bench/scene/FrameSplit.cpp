@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <dlfcn.h>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -153,6 +154,27 @@ SFrameCounters& CFrameSplit::Counters()
     return State().counters;
 }
 
+namespace {
+
+// Calls the library's function, its time added to one of the counters while counting is on.
+template <typename R, typename... Args>
+R Timed(R (*real)(Args...), double SFrameCounters::*bucket, Args... args)
+{
+    if (!State().counting)
+        return real(args...);
+    Clock::time_point start = Clock::now();
+    if constexpr (std::is_void_v<R>) {
+        real(args...);
+        State().counters.*bucket += Since(start);
+    } else {
+        R result = real(args...);
+        State().counters.*bucket += Since(start);
+        return result;
+    }
+}
+
+} // namespace
+
 extern "C" {
 
 void glDrawElements(GLenum mode, GLsizei count, GLenum type, const void* indices)
@@ -182,11 +204,7 @@ void glDrawArrays(GLenum mode, GLint first, GLsizei count)
 void glBufferData(GLenum target, GLsizeiptr size, const void* data, GLenum usage)
 {
     static auto real = Real<void (*)(GLenum, GLsizeiptr, const void*, GLenum)>("glBufferData");
-    if (!State().counting)
-        return real(target, size, data, usage);
-    Clock::time_point start = Clock::now();
-    real(target, size, data, usage);
-    State().counters.uploadMs += Since(start);
+    Timed(real, &SFrameCounters::uploadMs, target, size, data, usage);
 }
 
 void glBufferSubData(GLenum target, GLintptr offset, GLsizeiptr size, const void* data)
@@ -197,11 +215,7 @@ void glBufferSubData(GLenum target, GLintptr offset, GLsizeiptr size, const void
         s.vertices = static_cast<const hgeVertex*>(data);
         s.vertexCount = long(size / GLsizeiptr(sizeof(hgeVertex)));
     }
-    if (!s.counting)
-        return real(target, offset, size, data);
-    Clock::time_point start = Clock::now();
-    real(target, offset, size, data);
-    s.counters.uploadMs += Since(start);
+    Timed(real, &SFrameCounters::uploadMs, target, offset, size, data);
 }
 
 void glTexImage2D(GLenum target, GLint level, GLint internalformat, GLsizei width, GLsizei height, GLint border,
@@ -209,12 +223,9 @@ void glTexImage2D(GLenum target, GLint level, GLint internalformat, GLsizei widt
 {
     static auto real =
         Real<void (*)(GLenum, GLint, GLint, GLsizei, GLsizei, GLint, GLenum, GLenum, const void*)>("glTexImage2D");
-    if (!State().counting)
-        return real(target, level, internalformat, width, height, border, format, type, pixels);
-    Clock::time_point start = Clock::now();
-    real(target, level, internalformat, width, height, border, format, type, pixels);
-    State().counters.textureMs += Since(start);
-    ++State().counters.textureUploads;
+    Timed(real, &SFrameCounters::textureMs, target, level, internalformat, width, height, border, format, type,
+          pixels);
+    State().counters.textureUploads += State().counting;
 }
 
 void glTexSubImage2D(GLenum target, GLint level, GLint x, GLint y, GLsizei width, GLsizei height, GLenum format,
@@ -222,33 +233,23 @@ void glTexSubImage2D(GLenum target, GLint level, GLint x, GLint y, GLsizei width
 {
     static auto real =
         Real<void (*)(GLenum, GLint, GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, const void*)>("glTexSubImage2D");
-    if (!State().counting)
-        return real(target, level, x, y, width, height, format, type, pixels);
-    Clock::time_point start = Clock::now();
-    real(target, level, x, y, width, height, format, type, pixels);
-    State().counters.textureMs += Since(start);
-    ++State().counters.textureUploads;
+    Timed(real, &SFrameCounters::textureMs, target, level, x, y, width, height, format, type, pixels);
+    State().counters.textureUploads += State().counting;
 }
 
 void glGenerateMipmap(GLenum target)
 {
     static auto real = Real<void (*)(GLenum)>("glGenerateMipmap");
-    if (!State().counting)
-        return real(target);
-    Clock::time_point start = Clock::now();
-    real(target);
-    State().counters.textureMs += Since(start);
+    Timed(real, &SFrameCounters::textureMs, target);
 }
 
 void glClear(GLbitfield mask)
 {
     static auto real = Real<void (*)(GLbitfield)>("glClear");
+    Timed(real, &SFrameCounters::clearMs, mask);
     SState& s = State();
     if (!s.counting)
-        return real(mask);
-    Clock::time_point start = Clock::now();
-    real(mask);
-    s.counters.clearMs += Since(start);
+        return;
     ++s.counters.clears;
     GLint viewport[4] = {};
     glGetIntegerv(GL_VIEWPORT, viewport);
@@ -260,12 +261,7 @@ void glClear(GLbitfield mask)
 GLenum glClientWaitSync(GLsync sync, GLbitfield flags, GLuint64 timeout)
 {
     static auto real = Real<GLenum (*)(GLsync, GLbitfield, GLuint64)>("glClientWaitSync");
-    if (!State().counting)
-        return real(sync, flags, timeout);
-    Clock::time_point start = Clock::now();
-    GLenum result = real(sync, flags, timeout);
-    State().counters.waitMs += Since(start);
-    return result;
+    return Timed(real, &SFrameCounters::waitMs, sync, flags, timeout);
 }
 
 void glBlitFramebuffer(GLint srcX0, GLint srcY0, GLint srcX1, GLint srcY1, GLint dstX0, GLint dstY0, GLint dstX1,
@@ -273,21 +269,13 @@ void glBlitFramebuffer(GLint srcX0, GLint srcY0, GLint srcX1, GLint srcY1, GLint
 {
     static auto real = Real<void (*)(GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLbitfield, GLenum)>(
         "glBlitFramebuffer");
-    if (!State().counting)
-        return real(srcX0, srcY0, srcX1, srcY1, dstX0, dstY0, dstX1, dstY1, mask, filter);
-    Clock::time_point start = Clock::now();
-    real(srcX0, srcY0, srcX1, srcY1, dstX0, dstY0, dstX1, dstY1, mask, filter);
-    State().counters.presentMs += Since(start);
+    Timed(real, &SFrameCounters::presentMs, srcX0, srcY0, srcX1, srcY1, dstX0, dstY0, dstX1, dstY1, mask, filter);
 }
 
 void SDL_GL_SwapWindow(SDL_Window* window)
 {
     static auto real = Real<void (*)(SDL_Window*)>("SDL_GL_SwapWindow");
-    if (!State().counting)
-        return real(window);
-    Clock::time_point start = Clock::now();
-    real(window);
-    State().counters.swapMs += Since(start);
+    Timed(real, &SFrameCounters::swapMs, window);
 }
 
 } // extern "C"
