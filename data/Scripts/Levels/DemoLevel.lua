@@ -71,7 +71,7 @@ function CDemoLevel(className)
     end
     function o:OnSetTool(tool) end
     function o:OnToolFound(object) end
-    function o:OnObjectFound(object) PlaySound("DemoClick", false) end
+    function o:OnObjectFound(object) PlaySound("DemoClick") end
     function o:OnLastItemFound(name) end
     function o:OnObjectReachPanel(object) end
     function o:OnAllItemsFound() Log("Every object of the demo level was found") end

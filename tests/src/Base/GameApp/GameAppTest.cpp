@@ -4,10 +4,12 @@
 
 #include "Quarnel/Core/GameLog.h"
 #include "Quarnel/Core/Script/ScriptHost.h"
+#include "Quarnel/GUI/Console.h"
 #include "Quarnel/GUI/ListboxEntity.h"
 #include "Quarnel/GUI/ScreenEx.h"
 #include "Quarnel/Scene/EntityManager.h"
 #include "src/Base/GameManager/GameManager.h"
+#include "src/Screens/Level/PlayField/PlayField.h"
 
 #include "Support/CurrentFolder.h"
 #include "Support/TempDir.h"
@@ -126,6 +128,31 @@ TEST_F(GameAppTest, StartsToTheMenuAndDrawsIt)
     EXPECT_GT(LitPixels(bmp, 70, 620, 270, 664), 4000) << "the Exit button";
     EXPECT_GT(LitPixels(bmp, 600, 280, 700, 340), 2000) << "the demo scene's orbs";
     EXPECT_EQ(LitPixels(bmp, 0, 704, 64, 768), 0) << "the clear colour";
+}
+
+TEST_F(GameAppTest, PlayOpensTheDemoLevelWhoseFindsRunWithoutScriptErrors)
+{
+    EXPECT_TRUE(RunOnce([&] {
+        GameApp app;
+        LargeDesktop(app);
+        ASSERT_TRUE(app.Init());
+        // What the menu's Play runs; then a ball found, as the level's click on it finds it.
+        ASSERT_TRUE(ScriptHost::Instance().DoString(
+            "OnPlay() GTimerDoString('play_field:OnObjectFound(play_field:GetObject(\"Ball1\"))', 0.3) "
+            "GTimerDoString('APP:Exit()', 0.6)"));
+        app.Run();
+        CEntityManager* manager = app.GetEntityManager();
+        ASSERT_NE(manager, nullptr);
+        CPlayField* field = nullptr;
+        for (PelfroFramework::CEntity* entity : manager->GetEntities())
+            if (auto* found = dynamic_cast<CPlayField*>(entity))
+                field = found;
+        ASSERT_NE(field, nullptr) << "the level's play field";
+        EXPECT_TRUE(field->HasObject("Ball2"));
+        EXPECT_FALSE(field->HasObject("Ball1")) << "found, it left the play field";
+        for (const std::string& line : Quarnel::CConsole::Instance()->GetOutput())
+            ADD_FAILURE() << "console: " << line;
+    }));
 }
 
 TEST_F(GameAppTest, AProfileMadeInTheMenuIsThereAtTheNextStart)
