@@ -1,0 +1,34 @@
+// The executable's icon resources: which names find the game's icon and what the surface
+// holds.
+#include "Kit/SDL/IconResources.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+uint32_t PixelAt(SDL_Surface* surface, int x, int y)
+{
+    return *reinterpret_cast<const uint32_t*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch + x * 4);
+}
+
+TEST(IconResourcesTest, OnlyTheGamesIdFindsItsIcon)
+{
+    SDL_Surface* icon = CreateIconSurface("#101");
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->format->format, static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888));
+    EXPECT_EQ(icon->w, 64);
+    EXPECT_EQ(icon->h, 64);
+    // A tile with rounded corners: the corner is clear, the middle opaque.
+    EXPECT_EQ(PixelAt(icon, 0, 0) >> 24, 0u);
+    EXPECT_EQ(PixelAt(icon, 32, 32) >> 24, 0xFFu);
+    EXPECT_NE(PixelAt(icon, 32, 32) & 0xFFFFFF, PixelAt(icon, 10, 54) & 0xFFFFFF) << "more than one colour";
+    SDL_FreeSurface(icon);
+
+    // 65637 is 101 in 16 bits: an id past the 16-bit range is not wrapped onto the icon.
+    for (const char* name : {"#102", "#0", "101", "#", "#101x", "#-101", "#65637", "IDI_ICON", ""})
+        EXPECT_EQ(CreateIconSurface(name), nullptr) << name;
+    EXPECT_EQ(CreateIconSurface(nullptr), nullptr);
+}
+
+} // namespace
