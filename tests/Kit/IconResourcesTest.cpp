@@ -2,8 +2,12 @@
 // holds.
 #include "Kit/SDL/IconResources.h"
 
+#include "tools/icon/IconShape.h"
+
 #include <SDL.h>
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -19,10 +23,16 @@ TEST(IconResourcesTest, OnlyTheGamesIdFindsItsIcon)
     EXPECT_EQ(icon->format->format, static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888));
     EXPECT_EQ(icon->w, 64);
     EXPECT_EQ(icon->h, 64);
+    // Every word as drawn, through the build's header and into the surface's rows.
+    const std::vector<uint32_t> drawn = IconShape::Draw();
+    int different = 0;
+    for (int y = 0; y < icon->h; ++y)
+        for (int x = 0; x < icon->w; ++x)
+            different += PixelAt(icon, x, y) != drawn[y * IconShape::kSize + x];
+    EXPECT_EQ(different, 0);
     // A tile with rounded corners: the corner is clear, the middle opaque.
     EXPECT_EQ(PixelAt(icon, 0, 0) >> 24, 0u);
     EXPECT_EQ(PixelAt(icon, 32, 32) >> 24, 0xFFu);
-    EXPECT_NE(PixelAt(icon, 32, 32) & 0xFFFFFF, PixelAt(icon, 10, 54) & 0xFFFFFF) << "more than one colour";
     SDL_FreeSurface(icon);
 
     // 65637 is 101 in 16 bits: an id past the 16-bit range is not wrapped onto the icon.
