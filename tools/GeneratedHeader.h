@@ -16,8 +16,7 @@ inline std::string WordArray(const std::vector<uint32_t>& words)
     std::string text = "{";
     for (size_t p = 0; p < words.size(); ++p) {
         char word[24];
-        std::snprintf(word, sizeof word, "%s0x%08X", p == 0 ? "\n    " : p % 8 ? ", " : ",\n    ",
-                      unsigned(words[p]));
+        std::snprintf(word, sizeof word, "%s0x%08X", p == 0 ? "\n    " : p % 8 ? ", " : ",\n    ", unsigned(words[p]));
         text += word;
     }
     return text + "\n};\n";

@@ -82,8 +82,8 @@ inline std::vector<uint32_t> Draw()
             if (sum.a <= 0.0f)
                 continue;
             auto byte = [](float v) { return uint32_t(std::lround(Clamp01(v) * 255.0f)); };
-            argb[y * kSize + x] = byte(sum.a / 16.0f) << 24 | byte(sum.r / sum.a) << 16 | byte(sum.g / sum.a) << 8 |
-                                  byte(sum.b / sum.a);
+            argb[y * kSize + x] =
+                byte(sum.a / 16.0f) << 24 | byte(sum.r / sum.a) << 16 | byte(sum.g / sum.a) << 8 | byte(sum.b / sum.a);
         }
     return argb;
 }

@@ -38,8 +38,8 @@ TEST_F(ScreenChecksTest, PortraitAndModeOfExactlyThatSizeAt32Bits)
     {
         int width, height;
         bool known, portrait;
-    } screens[] = {{1024, 768, true, false}, {768, 1024, true, true}, {1000, 1000, true, false},
-                   {768, 1024, false, false}};
+    } screens[] = {
+        {1024, 768, true, false}, {768, 1024, true, true}, {1000, 1000, true, false}, {768, 1024, false, false}};
     for (const auto& s : screens) {
         m_desktop.width = s.width;
         m_desktop.height = s.height;
@@ -62,10 +62,20 @@ TEST_F(ScreenChecksTest, StartupCheckShowsOneErrorBoxForWhatFails)
         const char* text;
     } cases[] = {
         {"landscape with the mode", 1280, 1024, {{1024, 768, 32}}, true, "", ""},
-        {"portrait, even with the mode", 768, 1024, {{1024, 768, 32}}, false, "Portrait Mode",
+        {"portrait, even with the mode",
+         768,
+         1024,
+         {{1024, 768, 32}},
+         false,
+         "Portrait Mode",
          "The game cannot be run in Portrait mode."},
-        {"no 32-bit mode of that size", 1280, 1024, {{1024, 768, 16}, {1280, 1024, 32}}, false,
-         "Initialization fail.", "The application requires screen resolution 1024 x 768."},
+        {"no 32-bit mode of that size",
+         1280,
+         1024,
+         {{1024, 768, 16}, {1280, 1024, 32}},
+         false,
+         "Initialization fail.",
+         "The application requires screen resolution 1024 x 768."},
     };
     for (const auto& c : cases) {
         m_boxes.clear();
