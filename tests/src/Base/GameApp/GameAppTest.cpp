@@ -1,21 +1,36 @@
 // The game application on the real kit (offscreen video) with the demo data folder: it
-// starts to the menu, draws it, and keeps the profiles a player made for the next start.
+// plays the intro movie, which a click or a key skips, starts to the menu, draws it,
+// announces the level's textures to the preloader, and keeps the profiles a player made for
+// the next start.
 #include "src/Base/GameApp/GameApp.h"
 
+#include "Quarnel/Audio/MovieEntity.h"
 #include "Quarnel/Core/GameLog.h"
 #include "Quarnel/Core/Script/ScriptHost.h"
+#include "Quarnel/Core/ScriptUtilityFunctions.h"
 #include "Quarnel/GUI/ListboxEntity.h"
 #include "Quarnel/GUI/ScreenEx.h"
+#include "Quarnel/Render/ResourceManager.h"
+#include "Quarnel/Render/ResourcePreloadManager.h"
 #include "Quarnel/Scene/EntityManager.h"
 #include "src/Base/GameManager/GameManager.h"
 
 #include "Support/CurrentFolder.h"
 #include "Support/TempDir.h"
+#include "tools/MovieFiles.h"
 
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
+#include <algorithm>
 #include <cstdlib>
+#include <dirent.h>
+#include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -49,6 +64,68 @@ void LargeDesktop(GameApp& app)
     });
 }
 
+// Events for the kit's next pump, as a player's input would come.
+void PostKey(SDL_Scancode key)
+{
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.state = SDL_PRESSED;
+    event.key.keysym.scancode = key;
+    SDL_PushEvent(&event);
+    event.type = SDL_KEYUP;
+    event.key.state = SDL_RELEASED;
+    SDL_PushEvent(&event);
+}
+
+void PostClick(int x, int y)
+{
+    SDL_Event event{};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.x = x;
+    event.motion.y = y;
+    SDL_PushEvent(&event);
+    event = SDL_Event{};
+    event.type = SDL_MOUSEBUTTONDOWN;
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.state = SDL_PRESSED;
+    event.button.x = x;
+    event.button.y = y;
+    SDL_PushEvent(&event);
+    event.type = SDL_MOUSEBUTTONUP;
+    event.button.state = SDL_RELEASED;
+    SDL_PushEvent(&event);
+}
+
+void PostFocus(bool gained)
+{
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
+    SDL_PushEvent(&event);
+}
+
+// Runs the body after the given seconds of game time, on the game manager's timer.
+void At(float seconds, std::function<void()> body)
+{
+    CGameManager::Instance()->GetGlobalTimer().Add(std::move(body), seconds);
+}
+
+// The player skips the intro once its skip buttons take part in the frames.
+void SkipIntro()
+{
+    At(0.05f, [] { PostKey(SDL_SCANCODE_ESCAPE); });
+}
+
+Quarnel::CScreenEx* CurrentScreen()
+{
+    return CGameManager::Instance()->GetCurrentScreen();
+}
+
+PelfroFramework::CMovieEntity* IntroMovie(GameApp& app)
+{
+    return dynamic_cast<PelfroFramework::CMovieEntity*>(app.GetEntityManager()->FindEntity("CDemoIntro.Movie"));
+}
+
 // The game in its own folder beside the demo data, with a save folder of its own.
 class GameAppTest : public ::testing::Test
 {
@@ -68,6 +145,33 @@ protected:
     }
 
     std::string SaveFolder() const { return m_dir / "home/Tandril Game Studios/Dunmirth - Hollowmere/SE/"; }
+
+    // The demo data with data/Movies holding only the given files, and no log of an earlier
+    // start.
+    void UseMovies(const std::map<std::string, std::string>& files)
+    {
+        const std::string data = m_dir / "work/data";
+        struct stat info;
+        ASSERT_EQ(lstat(data.c_str(), &info), 0);
+        if (S_ISLNK(info.st_mode)) {
+            ASSERT_EQ(unlink(data.c_str()), 0);
+            ASSERT_EQ(mkdir(data.c_str(), 0755), 0);
+            DIR* source = opendir(QUARNEL_SOURCE_DIR "/data");
+            ASSERT_NE(source, nullptr);
+            while (dirent* entry = readdir(source)) {
+                std::string name = entry->d_name;
+                if (name != "." && name != ".." && name != "Movies") {
+                    EXPECT_EQ(symlink((QUARNEL_SOURCE_DIR "/data/" + name).c_str(), (data + "/" + name).c_str()), 0);
+                }
+            }
+            closedir(source);
+        }
+        std::filesystem::remove_all(data + "/Movies");
+        ASSERT_EQ(mkdir((data + "/Movies").c_str(), 0755), 0);
+        for (const auto& file : files)
+            m_dir.Write("work/data/Movies/" + file.first, file.second);
+        unlink((SaveFolder() + "Log.html").c_str());
+    }
 
     // Runs the body in a child process, as one start of the game: singletons and the Lua
     // state end with it. False when the child failed.
@@ -96,11 +200,13 @@ TEST_F(GameAppTest, StartsToTheMenuAndDrawsIt)
         GameApp app;
         LargeDesktop(app);
         ASSERT_TRUE(app.Init());
+        SkipIntro();
         // More than the menu's fade in; the script ends the game as the Exit button does.
         ASSERT_TRUE(ScriptHost::Instance().DoString("GTimerDoString('APP:Exit()', 1.5)"));
         app.Run();
         CEntityManager* manager = app.GetEntityManager();
         ASSERT_NE(manager, nullptr);
+        EXPECT_EQ(manager->FindEntity("CDemoIntro"), nullptr) << "the intro faded out and went";
         auto* menu = dynamic_cast<Quarnel::CScreenEx*>(manager->FindEntity("MainMenu"));
         ASSERT_NE(menu, nullptr);
         EXPECT_EQ(CGameManager::Instance()->GetCurrentScreen(), menu);
@@ -145,6 +251,7 @@ TEST_F(GameAppTest, AProfileMadeInTheMenuIsThereAtTheNextStart)
         GameApp app;
         LargeDesktop(app);
         ASSERT_TRUE(app.Init());
+        SkipIntro();
         // A few frames, so the entities the menu made are adopted.
         ASSERT_TRUE(ScriptHost::Instance().DoString("GTimerDoString('APP:Exit()', 0.1)"));
         app.Run();
@@ -160,6 +267,181 @@ TEST_F(GameAppTest, AProfileMadeInTheMenuIsThereAtTheNextStart)
         ASSERT_EQ(players->GetItems().size(), 1u);
         EXPECT_EQ(players->GetItems()[0].text, "Tamsin");
     })) << "second start";
+}
+
+// Each way a player skips the intro, after it has played a while.
+TEST_F(GameAppTest, TheIntroPlaysBeforeTheMenuAndAClickOrAKeySkipsIt)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void()> skip;
+    } cases[] = {
+        {"Escape", [] { PostKey(SDL_SCANCODE_ESCAPE); }},
+        {"Space", [] { PostKey(SDL_SCANCODE_SPACE); }},
+        {"Enter", [] { PostKey(SDL_SCANCODE_RETURN); }},
+        {"a click", [] { PostClick(300, 200); }},
+    };
+    for (const auto& c : cases) {
+        EXPECT_TRUE(RunOnce([&] {
+            GameApp app;
+            LargeDesktop(app);
+            ASSERT_TRUE(app.Init());
+            ASSERT_NE(CurrentScreen(), nullptr);
+            EXPECT_EQ(CurrentScreen()->GetName(), "CDemoIntro");
+            At(0.3f, [&] {
+                EXPECT_EQ(CurrentScreen()->GetName(), "CDemoIntro");
+                EXPECT_EQ(app.GetEntityManager()->FindEntity("MainMenu"), nullptr);
+                PelfroFramework::CMovieEntity* movie = IntroMovie(app);
+                ASSERT_NE(movie, nullptr);
+                EXPECT_TRUE(movie->IsPlaying());
+                EXPECT_GT(movie->GetUploadedFrames(), 1) << "frames were shown";
+                EXPECT_EQ(movie->GetSoundFile(), "data\\Movies\\DemoIntro.ogg");
+                c.skip();
+            });
+            At(0.4f, [&] {
+                ASSERT_NE(CurrentScreen(), nullptr);
+                EXPECT_EQ(CurrentScreen()->GetName(), "MainMenu");
+                // The intro fades out over the menu, its movie stopped where it was.
+                PelfroFramework::CMovieEntity* movie = IntroMovie(app);
+                ASSERT_NE(movie, nullptr);
+                EXPECT_TRUE(movie->IsPaused());
+            });
+            At(0.8f, [] { GetGameApp()->Exit(); });
+            app.Run();
+            EXPECT_EQ(app.GetEntityManager()->FindEntity("CDemoIntro"), nullptr);
+            EXPECT_NE(app.GetEntityManager()->FindEntity("MainMenu.Play"), nullptr);
+        })) << c.name;
+    }
+}
+
+// Whatever the movie file, the game reaches its menu: the movie entity's row says why there
+// was no intro.
+TEST_F(GameAppTest, AMissingOrBrokenIntroMovieGoesStraightToTheMenu)
+{
+    const struct
+    {
+        const char* name;
+        std::map<std::string, std::string> movies;
+        const char* row;
+    } cases[] = {
+        {"no movie", {}, "Can't open movie file: "},
+        {"no Theora stream", {{"DemoIntro.ogv", std::string(5000, 'x')}}, "Can't find theora stream in file: "},
+    };
+    for (const auto& c : cases) {
+        UseMovies(c.movies);
+        EXPECT_TRUE(RunOnce([&] {
+            GameApp app;
+            LargeDesktop(app);
+            ASSERT_TRUE(app.Init());
+            At(0.05f, [] {
+                ASSERT_NE(CurrentScreen(), nullptr);
+                EXPECT_EQ(CurrentScreen()->GetName(), "MainMenu");
+            });
+            At(0.1f, [] { GetGameApp()->Exit(); });
+            app.Run();
+        })) << c.name;
+        const std::string log = TempDir::Read(SaveFolder() + "Log.html");
+        EXPECT_NE(log.find(c.row), std::string::npos) << c.name;
+    }
+}
+
+// A short intro of its own without a soundtrack: a focus loss stops it where it is, the
+// focus gain goes on, and its end leads to the menu without any input.
+TEST_F(GameAppTest, TheIntroSitsOutAFocusLossAndItsEndLeadsToTheMenu)
+{
+    MovieFiles::SMovieSpec spec;
+    spec.width = 64;
+    spec.height = 48;
+    spec.frames = 15; // 0.6 seconds
+    UseMovies({{"DemoIntro.ogv", MovieFiles::Encode(spec)}});
+    EXPECT_TRUE(RunOnce([&] {
+        GameApp app;
+        LargeDesktop(app);
+        ASSERT_TRUE(app.Init());
+        double clock = 0;
+        At(0.2f, [] { PostFocus(false); });
+        At(0.3f, [&] {
+            PelfroFramework::CMovieEntity* movie = IntroMovie(app);
+            ASSERT_NE(movie, nullptr);
+            EXPECT_TRUE(movie->IsPaused());
+            EXPECT_TRUE(movie->IsPlaying());
+            clock = movie->GetClock();
+        });
+        At(0.6f, [&] {
+            PelfroFramework::CMovieEntity* movie = IntroMovie(app);
+            ASSERT_NE(movie, nullptr);
+            EXPECT_EQ(movie->GetClock(), clock) << "the clock stood still";
+            EXPECT_EQ(CurrentScreen()->GetName(), "CDemoIntro");
+            PostFocus(true);
+        });
+        At(0.7f, [&] {
+            PelfroFramework::CMovieEntity* movie = IntroMovie(app);
+            ASSERT_NE(movie, nullptr);
+            EXPECT_FALSE(movie->IsPaused());
+            EXPECT_GT(movie->GetClock(), clock);
+            EXPECT_EQ(CurrentScreen()->GetName(), "CDemoIntro");
+        });
+        At(1.6f, [] { GetGameApp()->Exit(); });
+        app.Run();
+        ASSERT_NE(CurrentScreen(), nullptr);
+        EXPECT_EQ(CurrentScreen()->GetName(), "MainMenu");
+        EXPECT_EQ(app.GetEntityManager()->FindEntity("CDemoIntro"), nullptr);
+    }));
+}
+
+// The menu announces every texture of the level's folder under the names the level's own
+// loads cache them by, and the level's start asks for them to be loaded.
+TEST_F(GameAppTest, TheMenuAnnouncesTheLevelTexturesAndTheLevelRequestsThem)
+{
+    std::vector<std::string> expected;
+    DIR* folder = opendir(QUARNEL_SOURCE_DIR "/data/Textures/Level");
+    ASSERT_NE(folder, nullptr);
+    while (dirent* entry = readdir(folder))
+        if (entry->d_name[0] != '.')
+            expected.push_back(Quarnel::ToLowerPath(std::string("data/Textures/Level/") + entry->d_name));
+    closedir(folder);
+    std::sort(expected.begin(), expected.end());
+    ASSERT_FALSE(expected.empty());
+    EXPECT_TRUE(RunOnce([&] {
+        GameApp app;
+        LargeDesktop(app);
+        ASSERT_TRUE(app.Init());
+        Quarnel::CResourcePreloadManager* preloader = Quarnel::CResourcePreloadManager::Instance();
+        auto group = [&]() -> std::vector<Quarnel::CResourcePreloadManager::PreloadGroup> {
+            std::vector<Quarnel::CResourcePreloadManager::PreloadGroup> found;
+            for (auto& g : preloader->GetGroups())
+                if (g.name == "demolevel")
+                    found.push_back(g);
+            return found;
+        };
+        EXPECT_TRUE(group().empty()) << "not before the menu";
+        SkipIntro();
+        At(0.6f, [] { GetGameApp()->Exit(); });
+        At(0.2f, [&] {
+            ASSERT_EQ(CurrentScreen()->GetName(), "MainMenu");
+            auto groups = group();
+            ASSERT_EQ(groups.size(), 1u);
+            EXPECT_EQ(groups[0].age, 0);
+            std::vector<std::string> files;
+            for (const auto& file : groups[0].files)
+                files.push_back(file.path);
+            std::sort(files.begin(), files.end());
+            EXPECT_EQ(files, expected);
+            // What the menu's Play does.
+            ASSERT_TRUE(ScriptHost::Instance().DoString("OnPlay()"));
+        });
+        At(0.4f, [&] {
+            auto groups = group();
+            ASSERT_EQ(groups.size(), 1u);
+            EXPECT_EQ(groups[0].age, 1) << "one screen change";
+            EXPECT_TRUE(preloader->IsPending());
+            Quarnel::CResourceManager* cache = Quarnel::CResourceManager::Instance();
+            for (const auto& file : groups[0].files)
+                EXPECT_GE(cache->GetTextureRefCount(file.path), 0) << file.path << " is not a name the level loaded";
+        });
+        app.Run();
+    }));
 }
 
 } // namespace
