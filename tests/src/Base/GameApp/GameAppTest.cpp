@@ -283,7 +283,7 @@ TEST_F(GameAppTest, TheIntroPlaysBeforeTheMenuAndAClickOrAKeySkipsIt)
         {"a click", [] { PostClick(300, 200); }},
     };
     for (const auto& c : cases) {
-        EXPECT_TRUE(RunOnce([&] {
+        const bool passed = RunOnce([&] {
             GameApp app;
             LargeDesktop(app);
             ASSERT_TRUE(app.Init());
@@ -311,7 +311,8 @@ TEST_F(GameAppTest, TheIntroPlaysBeforeTheMenuAndAClickOrAKeySkipsIt)
             app.Run();
             EXPECT_EQ(app.GetEntityManager()->FindEntity("CDemoIntro"), nullptr);
             EXPECT_NE(app.GetEntityManager()->FindEntity("MainMenu.Play"), nullptr);
-        })) << c.name;
+        });
+        EXPECT_TRUE(passed) << c.name;
     }
 }
 
@@ -330,7 +331,7 @@ TEST_F(GameAppTest, AMissingOrBrokenIntroMovieGoesStraightToTheMenu)
     };
     for (const auto& c : cases) {
         UseMovies(c.movies);
-        EXPECT_TRUE(RunOnce([&] {
+        const bool passed = RunOnce([&] {
             GameApp app;
             LargeDesktop(app);
             ASSERT_TRUE(app.Init());
@@ -340,7 +341,8 @@ TEST_F(GameAppTest, AMissingOrBrokenIntroMovieGoesStraightToTheMenu)
             });
             At(0.1f, [] { GetGameApp()->Exit(); });
             app.Run();
-        })) << c.name;
+        });
+        EXPECT_TRUE(passed) << c.name;
         const std::string log = TempDir::Read(SaveFolder() + "Log.html");
         EXPECT_NE(log.find(c.row), std::string::npos) << c.name;
     }
@@ -355,7 +357,7 @@ TEST_F(GameAppTest, TheIntroSitsOutAFocusLossAndItsEndLeadsToTheMenu)
     spec.height = 48;
     spec.frames = 15; // 0.6 seconds
     UseMovies({{"DemoIntro.ogv", MovieFiles::Encode(spec)}});
-    EXPECT_TRUE(RunOnce([&] {
+    const bool passed = RunOnce([&] {
         GameApp app;
         LargeDesktop(app);
         ASSERT_TRUE(app.Init());
@@ -387,7 +389,8 @@ TEST_F(GameAppTest, TheIntroSitsOutAFocusLossAndItsEndLeadsToTheMenu)
         ASSERT_NE(CurrentScreen(), nullptr);
         EXPECT_EQ(CurrentScreen()->GetName(), "MainMenu");
         EXPECT_EQ(app.GetEntityManager()->FindEntity("CDemoIntro"), nullptr);
-    }));
+    });
+    EXPECT_TRUE(passed);
 }
 
 // The menu announces every texture of the level's folder under the names the level's own
@@ -403,7 +406,7 @@ TEST_F(GameAppTest, TheMenuAnnouncesTheLevelTexturesAndTheLevelRequestsThem)
     closedir(folder);
     std::sort(expected.begin(), expected.end());
     ASSERT_FALSE(expected.empty());
-    EXPECT_TRUE(RunOnce([&] {
+    const bool passed = RunOnce([&] {
         GameApp app;
         LargeDesktop(app);
         ASSERT_TRUE(app.Init());
@@ -441,7 +444,8 @@ TEST_F(GameAppTest, TheMenuAnnouncesTheLevelTexturesAndTheLevelRequestsThem)
                 EXPECT_GE(cache->GetTextureRefCount(file.path), 0) << file.path << " is not a name the level loaded";
         });
         app.Run();
-    }));
+    });
+    EXPECT_TRUE(passed);
 }
 
 } // namespace
