@@ -33,6 +33,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -110,11 +111,40 @@ void At(float seconds, std::function<void()> body)
     CGameManager::Instance()->GetGlobalTimer().Add(std::move(body), seconds);
 }
 
-// The player skips the intro once its skip buttons take part in the frames.
-void SkipIntro()
+// One step of a scripted run: its body runs at least the delay after the step before, in a
+// later frame, so input a step posts has reached the game by the next one however long
+// the frames are.
+struct SStep
 {
-    At(0.05f, [] { PostKey(SDL_SCANCODE_ESCAPE); });
+    float delay;
+    std::function<void()> body;
+};
+
+// Schedules the steps and ends the game after the last, also when a step's assertion
+// failed. The count of steps that ran, for a check after the run.
+std::shared_ptr<size_t> Play(std::vector<SStep> steps)
+{
+    auto all = std::make_shared<std::vector<SStep>>(std::move(steps));
+    auto ran = std::make_shared<size_t>(0);
+    std::shared_ptr<std::function<void(size_t)>> next = std::make_shared<std::function<void(size_t)>>();
+    *next = [all, ran, next](size_t i) {
+        if (i == all->size()) {
+            GetGameApp()->Exit();
+            *next = nullptr; // the last step frees the chain
+            return;
+        }
+        At((*all)[i].delay, [all, ran, next, i] {
+            (*all)[i].body();
+            ++*ran;
+            (*next)(i + 1);
+        });
+    };
+    (*next)(0);
+    return ran;
 }
+
+// The player skips the intro once its skip buttons take part in the frames.
+const SStep kSkipIntro = {0.05f, [] { PostKey(SDL_SCANCODE_ESCAPE); }};
 
 Quarnel::CScreenEx* CurrentScreen()
 {
@@ -200,10 +230,11 @@ TEST_F(GameAppTest, StartsToTheMenuAndDrawsIt)
         GameApp app;
         LargeDesktop(app);
         ASSERT_TRUE(app.Init());
-        SkipIntro();
-        // More than the menu's fade in; the script ends the game as the Exit button does.
-        ASSERT_TRUE(ScriptHost::Instance().DoString("GTimerDoString('APP:Exit()', 1.5)"));
+        // Past the intro, then more than the menu's fade in; the game ends as the Exit button
+        // ends it.
+        auto ran = Play({kSkipIntro, {1.3f, [] {}}});
         app.Run();
+        EXPECT_EQ(*ran, 2u);
         CEntityManager* manager = app.GetEntityManager();
         ASSERT_NE(manager, nullptr);
         EXPECT_EQ(manager->FindEntity("CDemoIntro"), nullptr) << "the intro faded out and went";
@@ -251,9 +282,8 @@ TEST_F(GameAppTest, AProfileMadeInTheMenuIsThereAtTheNextStart)
         GameApp app;
         LargeDesktop(app);
         ASSERT_TRUE(app.Init());
-        SkipIntro();
-        // A few frames, so the entities the menu made are adopted.
-        ASSERT_TRUE(ScriptHost::Instance().DoString("GTimerDoString('APP:Exit()', 0.1)"));
+        // Past the intro, and a few frames, so the entities the menu made are adopted.
+        Play({kSkipIntro, {0.1f, [] {}}});
         app.Run();
         CGameManager* manager = CGameManager::Instance();
         ASSERT_EQ(manager->GetProfilesCount(), 1);
@@ -289,26 +319,29 @@ TEST_F(GameAppTest, TheIntroPlaysBeforeTheMenuAndAClickOrAKeySkipsIt)
             ASSERT_TRUE(app.Init());
             ASSERT_NE(CurrentScreen(), nullptr);
             EXPECT_EQ(CurrentScreen()->GetName(), "CDemoIntro");
-            At(0.3f, [&] {
-                EXPECT_EQ(CurrentScreen()->GetName(), "CDemoIntro");
-                EXPECT_EQ(app.GetEntityManager()->FindEntity("MainMenu"), nullptr);
-                PelfroFramework::CMovieEntity* movie = IntroMovie(app);
-                ASSERT_NE(movie, nullptr);
-                EXPECT_TRUE(movie->IsPlaying());
-                EXPECT_GT(movie->GetUploadedFrames(), 1) << "frames were shown";
-                EXPECT_EQ(movie->GetSoundFile(), "data\\Movies\\DemoIntro.ogg");
-                c.skip();
-            });
-            At(0.4f, [&] {
-                ASSERT_NE(CurrentScreen(), nullptr);
-                EXPECT_EQ(CurrentScreen()->GetName(), "MainMenu");
-                // The intro fades out over the menu, its movie stopped where it was.
-                PelfroFramework::CMovieEntity* movie = IntroMovie(app);
-                ASSERT_NE(movie, nullptr);
-                EXPECT_TRUE(movie->IsPaused());
-            });
-            At(0.8f, [] { GetGameApp()->Exit(); });
+            auto ran = Play({{0.3f,
+                              [&] {
+                                  EXPECT_EQ(CurrentScreen()->GetName(), "CDemoIntro");
+                                  EXPECT_EQ(app.GetEntityManager()->FindEntity("MainMenu"), nullptr);
+                                  PelfroFramework::CMovieEntity* movie = IntroMovie(app);
+                                  ASSERT_NE(movie, nullptr);
+                                  EXPECT_TRUE(movie->IsPlaying());
+                                  EXPECT_GT(movie->GetUploadedFrames(), 1) << "frames were shown";
+                                  EXPECT_EQ(movie->GetSoundFile(), "data\\Movies\\DemoIntro.ogg");
+                                  c.skip();
+                              }},
+                             {0.05f,
+                              [&] {
+                                  ASSERT_NE(CurrentScreen(), nullptr);
+                                  EXPECT_EQ(CurrentScreen()->GetName(), "MainMenu");
+                                  // The intro fades out over the menu, its movie stopped where it was.
+                                  PelfroFramework::CMovieEntity* movie = IntroMovie(app);
+                                  ASSERT_NE(movie, nullptr);
+                                  EXPECT_TRUE(movie->IsPaused());
+                              }},
+                             {0.5f, [] {}}});
             app.Run();
+            EXPECT_EQ(*ran, 3u);
             EXPECT_EQ(app.GetEntityManager()->FindEntity("CDemoIntro"), nullptr);
             EXPECT_NE(app.GetEntityManager()->FindEntity("MainMenu.Play"), nullptr);
         });
@@ -335,12 +368,13 @@ TEST_F(GameAppTest, AMissingOrBrokenIntroMovieGoesStraightToTheMenu)
             GameApp app;
             LargeDesktop(app);
             ASSERT_TRUE(app.Init());
-            At(0.05f, [] {
-                ASSERT_NE(CurrentScreen(), nullptr);
-                EXPECT_EQ(CurrentScreen()->GetName(), "MainMenu");
-            });
-            At(0.1f, [] { GetGameApp()->Exit(); });
+            // The intro's first update is in the second frame at the latest.
+            auto ran = Play({{0.01f, [] {}}, {0.01f, [] {
+                                                ASSERT_NE(CurrentScreen(), nullptr);
+                                                EXPECT_EQ(CurrentScreen()->GetName(), "MainMenu");
+                                            }}});
             app.Run();
+            EXPECT_EQ(*ran, 2u);
         });
         EXPECT_TRUE(passed) << c.name;
         const std::string log = TempDir::Read(SaveFolder() + "Log.html");
@@ -355,37 +389,41 @@ TEST_F(GameAppTest, TheIntroSitsOutAFocusLossAndItsEndLeadsToTheMenu)
     MovieFiles::SMovieSpec spec;
     spec.width = 64;
     spec.height = 48;
-    spec.frames = 15; // 0.6 seconds
+    spec.frames = 25; // one second
     UseMovies({{"DemoIntro.ogv", MovieFiles::Encode(spec)}});
     const bool passed = RunOnce([&] {
         GameApp app;
         LargeDesktop(app);
         ASSERT_TRUE(app.Init());
         double clock = 0;
-        At(0.2f, [] { PostFocus(false); });
-        At(0.3f, [&] {
-            PelfroFramework::CMovieEntity* movie = IntroMovie(app);
-            ASSERT_NE(movie, nullptr);
-            EXPECT_TRUE(movie->IsPaused());
-            EXPECT_TRUE(movie->IsPlaying());
-            clock = movie->GetClock();
-        });
-        At(0.6f, [&] {
-            PelfroFramework::CMovieEntity* movie = IntroMovie(app);
-            ASSERT_NE(movie, nullptr);
-            EXPECT_EQ(movie->GetClock(), clock) << "the clock stood still";
-            EXPECT_EQ(CurrentScreen()->GetName(), "CDemoIntro");
-            PostFocus(true);
-        });
-        At(0.7f, [&] {
-            PelfroFramework::CMovieEntity* movie = IntroMovie(app);
-            ASSERT_NE(movie, nullptr);
-            EXPECT_FALSE(movie->IsPaused());
-            EXPECT_GT(movie->GetClock(), clock);
-            EXPECT_EQ(CurrentScreen()->GetName(), "CDemoIntro");
-        });
-        At(1.6f, [] { GetGameApp()->Exit(); });
+        auto ran = Play({{0.2f, [] { PostFocus(false); }},
+                         {0.05f,
+                          [&] {
+                              PelfroFramework::CMovieEntity* movie = IntroMovie(app);
+                              ASSERT_NE(movie, nullptr);
+                              EXPECT_TRUE(movie->IsPaused());
+                              EXPECT_TRUE(movie->IsPlaying());
+                              clock = movie->GetClock();
+                          }},
+                         {0.3f,
+                          [&] {
+                              PelfroFramework::CMovieEntity* movie = IntroMovie(app);
+                              ASSERT_NE(movie, nullptr);
+                              EXPECT_EQ(movie->GetClock(), clock) << "the clock stood still";
+                              EXPECT_EQ(CurrentScreen()->GetName(), "CDemoIntro");
+                              PostFocus(true);
+                          }},
+                         {0.05f,
+                          [&] {
+                              PelfroFramework::CMovieEntity* movie = IntroMovie(app);
+                              ASSERT_NE(movie, nullptr);
+                              EXPECT_FALSE(movie->IsPaused());
+                              EXPECT_GT(movie->GetClock(), clock);
+                              EXPECT_EQ(CurrentScreen()->GetName(), "CDemoIntro");
+                          }},
+                         {1.6f, [] {}}});
         app.Run();
+        EXPECT_EQ(*ran, 5u);
         ASSERT_NE(CurrentScreen(), nullptr);
         EXPECT_EQ(CurrentScreen()->GetName(), "MainMenu");
         EXPECT_EQ(app.GetEntityManager()->FindEntity("CDemoIntro"), nullptr);
@@ -419,31 +457,33 @@ TEST_F(GameAppTest, TheMenuAnnouncesTheLevelTexturesAndTheLevelRequestsThem)
             return found;
         };
         EXPECT_TRUE(group().empty()) << "not before the menu";
-        SkipIntro();
-        At(0.6f, [] { GetGameApp()->Exit(); });
-        At(0.2f, [&] {
-            ASSERT_EQ(CurrentScreen()->GetName(), "MainMenu");
-            auto groups = group();
-            ASSERT_EQ(groups.size(), 1u);
-            EXPECT_EQ(groups[0].age, 0);
-            std::vector<std::string> files;
-            for (const auto& file : groups[0].files)
-                files.push_back(file.path);
-            std::sort(files.begin(), files.end());
-            EXPECT_EQ(files, expected);
-            // What the menu's Play does.
-            ASSERT_TRUE(ScriptHost::Instance().DoString("OnPlay()"));
-        });
-        At(0.4f, [&] {
-            auto groups = group();
-            ASSERT_EQ(groups.size(), 1u);
-            EXPECT_EQ(groups[0].age, 1) << "one screen change";
-            EXPECT_TRUE(preloader->IsPending());
-            Quarnel::CResourceManager* cache = Quarnel::CResourceManager::Instance();
-            for (const auto& file : groups[0].files)
-                EXPECT_GE(cache->GetTextureRefCount(file.path), 0) << file.path << " is not a name the level loaded";
-        });
+        auto ran = Play({kSkipIntro,
+                         {0.05f,
+                          [&] {
+                              ASSERT_EQ(CurrentScreen()->GetName(), "MainMenu");
+                              auto groups = group();
+                              ASSERT_EQ(groups.size(), 1u);
+                              EXPECT_EQ(groups[0].age, 0);
+                              std::vector<std::string> files;
+                              for (const auto& file : groups[0].files)
+                                  files.push_back(file.path);
+                              std::sort(files.begin(), files.end());
+                              EXPECT_EQ(files, expected);
+                              // What the menu's Play does.
+                              ASSERT_TRUE(ScriptHost::Instance().DoString("OnPlay()"));
+                          }},
+                         {0.05f, [&] {
+                              auto groups = group();
+                              ASSERT_EQ(groups.size(), 1u);
+                              EXPECT_EQ(groups[0].age, 1) << "one screen change";
+                              EXPECT_TRUE(preloader->IsPending());
+                              Quarnel::CResourceManager* cache = Quarnel::CResourceManager::Instance();
+                              for (const auto& file : groups[0].files)
+                                  EXPECT_GE(cache->GetTextureRefCount(file.path), 0)
+                                      << file.path << " is not a name the level loaded";
+                          }}});
         app.Run();
+        EXPECT_EQ(*ran, 3u);
     });
     EXPECT_TRUE(passed);
 }
