@@ -369,10 +369,11 @@ TEST_F(GameAppTest, AMissingOrBrokenIntroMovieGoesStraightToTheMenu)
             LargeDesktop(app);
             ASSERT_TRUE(app.Init());
             // The intro's first update is in the second frame at the latest.
-            auto ran = Play({{0.01f, [] {}}, {0.01f, [] {
-                                                ASSERT_NE(CurrentScreen(), nullptr);
-                                                EXPECT_EQ(CurrentScreen()->GetName(), "MainMenu");
-                                            }}});
+            auto menuIsCurrent = [] {
+                ASSERT_NE(CurrentScreen(), nullptr);
+                EXPECT_EQ(CurrentScreen()->GetName(), "MainMenu");
+            };
+            auto ran = Play({{0.01f, [] {}}, {0.01f, menuIsCurrent}});
             app.Run();
             EXPECT_EQ(*ran, 2u);
         });
