@@ -1,6 +1,7 @@
--- The demo's start: "InitResources" loads the sounds and music, "StartApplication" shows the
--- demo scene and the main menu: a name field that makes a profile, the list of profiles, a music volume slider,
--- a full-screen check box and the buttons "Play", "Credits" and "Exit".
+-- The demo's start: "InitResources" loads the sounds and music, "StartApplication" plays the
+-- intro movie and then "StartMenu" shows the demo scene and the main menu: a name field that
+-- makes a profile, the list of profiles, a music volume slider, a full-screen check box and
+-- the buttons "Play", "Credits" and "Exit".
 
 local font = "data\\Fonts\\DemoFont.fnt"
 local gui = "data\\Textures\\GUI\\"
@@ -141,7 +142,14 @@ function DisplayMessage(caption, text)
     end
 end
 
+-- The intro first, on a screen of its own made current; the menu follows when it ends.
 function StartApplication()
+    local intro = CreateScriptedScreen("data\\Scripts\\Screens\\DemoIntro.lua", "CDemoIntro")
+    intro:GetAssociatedLuaObject().onEnd = StartMenu
+    GM:SetCurrentScreen(intro)
+end
+
+function StartMenu()
     -- The scene beside the menu: a screen that fades in with sparks, a composition and
     -- effector entrances; and the scripted overlay in the top right corner.
     dofile("data\\Scripts\\DemoScene.lua")
@@ -208,4 +216,6 @@ function StartApplication()
 
     GM:SetCurrentScreen(menu)
     menu:ScreenShow()
+    -- The level's textures, for the preloader to bring into the cache.
+    PreloadDemoLevel()
 end
