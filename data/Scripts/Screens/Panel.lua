@@ -50,7 +50,14 @@ function CPanel(className, screen)
         end
     end
 
+    -- The screen's own callbacks: the panel only shows captions.
     function panel:OnUpdate(dt) end
+    function panel:OnObjectMouseEnter(object) end
+    function panel:OnObjectMouseLeave(object) end
     function panel:OnObjectMouseDown(object) end
+    function panel:OnObjectMouseUp(object) end
+    function panel:OnGainFocus() end
+    function panel:OnLostFocus() end
+    function panel:OnBeforeDestroy() end
     return panel
 end
