@@ -65,6 +65,11 @@ local function FillPlayers()
     end
 end
 
+-- The current player's progress in the level, for the status line.
+local function ProgressText()
+    return type(DemoLevelProgressText) == "function" and DemoLevelProgressText() or ""
+end
+
 local nameField
 
 function OnAddPlayer()
@@ -72,13 +77,14 @@ function OnAddPlayer()
     if text == "" then
         return
     end
-    if GM:GetPlayer(text) == nil then
+    local new = GM:GetPlayer(text) == nil
+    if new then
         GM:AddPlayer(text)
     end
     GM:SetCurrPlayer(text)
     GM:SavePlayers()
     FillPlayers()
-    status:SetText("Welcome, " .. text)
+    status:SetText(new and ("Welcome, " .. text) or ProgressText())
 end
 
 function OnVolumeChanged(slider)
@@ -99,13 +105,27 @@ function FullScreenChange()
 end
 
 function OnPlay()
-    if type(StartDemoLevel) == "function" then
+    -- Progress is kept in a profile: no level without one.
+    if GM:GetCurrPlayer() == nil then
+        status:SetText("Type your name and press Enter")
+    elseif type(StartDemoLevel) == "function" then
         menu:ScreenHide()
         DemoScreen:ScreenHide()
         StartDemoLevel()
     else
         status:SetText("No level in this demo yet")
     end
+end
+
+-- The level's way back (its end, or Escape): the menu and the scene again, the level gone.
+function ShowMainMenu(level)
+    if level then
+        level:DestroySelf()
+    end
+    GM:SetCurrentScreen(menu)
+    menu:ScreenShow()
+    DemoScreen:ScreenShow()
+    status:SetText(ProgressText())
 end
 
 function OnCredits()
@@ -204,7 +224,7 @@ function StartApplication()
     Button(menu, "Play", "Play", x, 530, "OnPlay")
     Button(menu, "Credits", "Credits", x, 586, "OnCredits")
     Button(menu, "Exit", "Exit", x, 642, "OnExit")
-    status = Label(menu, "", x, 710)
+    status = Label(menu, ProgressText(), x, 710)
 
     GM:SetCurrentScreen(menu)
     menu:ScreenShow()

@@ -1,13 +1,17 @@
 // The game application on the real kit (offscreen video) with the demo data folder: it
-// starts to the menu, draws it, and keeps the profiles a player made for the next start.
+// starts to the menu, draws it, keeps the profiles a player made for the next start, and
+// keeps a player's finds in the demo level, whose end leads back to the menu.
 #include "src/Base/GameApp/GameApp.h"
 
 #include "Quarnel/Core/GameLog.h"
 #include "Quarnel/Core/Script/ScriptHost.h"
 #include "Quarnel/GUI/ListboxEntity.h"
 #include "Quarnel/GUI/ScreenEx.h"
+#include "Quarnel/GUI/TextEntity.h"
 #include "Quarnel/Scene/EntityManager.h"
 #include "src/Base/GameManager/GameManager.h"
+#include "src/Screens/Level/LevelScreen.h"
+#include "src/Screens/Level/PlayField/PlayField.h"
 
 #include "Support/CurrentFolder.h"
 #include "Support/TempDir.h"
@@ -68,6 +72,7 @@ protected:
     }
 
     std::string SaveFolder() const { return m_dir / "home/Tandril Game Studios/Dunmirth - Hollowmere/SE/"; }
+    std::string StateFile(const std::string& player) const { return SaveFolder() + "data/" + player + "_state.xml"; }
 
     // Runs the body in a child process, as one start of the game: singletons and the Lua
     // state end with it. False when the child failed.
@@ -160,6 +165,131 @@ TEST_F(GameAppTest, AProfileMadeInTheMenuIsThereAtTheNextStart)
         ASSERT_EQ(players->GetItems().size(), 1u);
         EXPECT_EQ(players->GetItems()[0].text, "Tamsin");
     })) << "second start";
+}
+
+// The level the menu's Play started, as the current screen.
+CLevelScreen* CurrentLevel()
+{
+    return dynamic_cast<CLevelScreen*>(CGameManager::Instance()->GetCurrentScreen());
+}
+
+bool Lua(const std::string& code)
+{
+    return ScriptHost::Instance().DoString(code);
+}
+
+// Some text of the menu (its status line among them) reads so.
+bool MenuSays(GameApp& app, const std::string& text)
+{
+    PelfroFramework::CEntity* menu = app.GetEntityManager()->FindEntity("MainMenu");
+    if (!menu)
+        return false;
+    for (PelfroFramework::CEntity* child : menu->GetChildren())
+        if (auto* label = dynamic_cast<Quarnel::CTextEntity*>(child))
+            if (label->GetText() == text)
+                return true;
+    return false;
+}
+
+TEST_F(GameAppTest, PlayWithoutAPlayerAsksForAName)
+{
+    EXPECT_TRUE(RunOnce([] {
+        GameApp app;
+        LargeDesktop(app);
+        ASSERT_TRUE(app.Init());
+        ASSERT_TRUE(Lua("OnPlay() GTimerDoString('APP:Exit()', 0.1)"));
+        app.Run();
+        EXPECT_EQ(CurrentLevel(), nullptr);
+        EXPECT_TRUE(MenuSays(app, "Type your name and press Enter"));
+    }));
+}
+
+TEST_F(GameAppTest, FindsInTheDemoLevelAreKeptForTheNextStart)
+{
+    const std::string stateFile = StateFile("Tamsin");
+    EXPECT_TRUE(RunOnce([&] {
+        GameApp app;
+        LargeDesktop(app);
+        ASSERT_TRUE(app.Init());
+        // The name field's Enter, then Play; two finds as the level's click makes them.
+        ASSERT_TRUE(Lua("GM:AddPlayer('Tamsin') GM:SetCurrPlayer('Tamsin') OnPlay()"));
+        CLevelScreen* level = CurrentLevel();
+        ASSERT_NE(level, nullptr);
+        ASSERT_TRUE(Lua("play_field:OnObjectFound(play_field:GetObject('Ball1')) "
+                        "play_field:OnObjectFound(play_field:GetObject('Star1'))"));
+        // Saved at once: a kill of the process now loses nothing.
+        const std::string saved = TempDir::Read(stateFile);
+        EXPECT_NE(saved.find("Value=\"Ball1\""), std::string::npos) << saved;
+        EXPECT_NE(saved.find("Value=\"Star1\""), std::string::npos) << saved;
+        // The flights (1.85 s) and the fade end before the exit.
+        ASSERT_TRUE(Lua("GTimerDoString('APP:Exit()', 2.4)"));
+        app.Run();
+        EXPECT_EQ(CurrentLevel(), level);
+        EXPECT_EQ(level->GetObjectsInFlight(), 0u);
+    })) << "first start";
+    const std::string saved = TempDir::Read(stateFile);
+    EXPECT_NE(saved.find("<Tag Name=\"DemoLevel\">"), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("Complete"), std::string::npos) << saved;
+
+    EXPECT_TRUE(RunOnce([] {
+        GameApp app;
+        LargeDesktop(app);
+        ASSERT_TRUE(app.Init());
+        ASSERT_TRUE(Lua("OnPlay() GTimerDoString('APP:Exit()', 0.1)"));
+        app.Run();
+        // The menu, hidden by Play, told the progress.
+        EXPECT_TRUE(MenuSays(app, "Demo level: 2 of 7 found"));
+        CLevelScreen* level = CurrentLevel();
+        ASSERT_NE(level, nullptr);
+        CPlayField* field = level->GetPlayField();
+        // What was found is neither in the scene nor in a task; the rest is.
+        for (const char* name : {"Ball1", "Star1"}) {
+            EXPECT_FALSE(field->HasObject(name)) << name;
+            EXPECT_FALSE(level->IsTaskObject(name)) << name;
+        }
+        for (const char* name : {"Ball2", "Star2", "Ring1", "Ring2", "Box", "Key"})
+            EXPECT_TRUE(field->HasObject(name)) << name;
+        EXPECT_EQ(level->GetTask("Ball2").GetNumberOfObjects(), 1);
+        EXPECT_EQ(level->GetTask("Star2").GetNumberOfObjects(), 3);
+        EXPECT_EQ(level->GetTask("Box").GetNumberOfObjects(), 1);
+    })) << "second start";
+}
+
+TEST_F(GameAppTest, FindingEverythingEndsTheLevelWithACaptionBackInTheMenu)
+{
+    EXPECT_TRUE(RunOnce([&] {
+        GameApp app;
+        LargeDesktop(app);
+        ASSERT_TRUE(app.Init());
+        ASSERT_TRUE(Lua("GM:AddPlayer('Tamsin') GM:SetCurrPlayer('Tamsin') OnPlay() "
+                        "for _, name in ipairs(DEMO_LEVEL_OBJECTS) do "
+                        "  play_field:OnObjectFound(play_field:GetObject(name)) end"));
+        CEntityManager* entities = app.GetEntityManager();
+        // The caption shows from the end of the last flight (1.85 s) for 2 s.
+        bool captionShown = false;
+        CGameManager::Instance()->GetGlobalTimer().Add(
+            [&] { captionShown = entities->FindEntity("CDemoLevel.LevelComplete") != nullptr; }, 3.0f, "caption");
+        ASSERT_TRUE(Lua("GTimerDoString('APP:Exit()', 4.5)"));
+        app.Run();
+        EXPECT_TRUE(captionShown);
+        EXPECT_EQ(entities->FindEntity("CDemoLevel"), nullptr) << "the level is gone";
+        auto* menu = dynamic_cast<Quarnel::CScreenEx*>(entities->FindEntity("MainMenu"));
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(CGameManager::Instance()->GetCurrentScreen(), menu);
+        EXPECT_TRUE(menu->IsVisible());
+        auto* scene = dynamic_cast<Quarnel::CScreenEx*>(entities->FindEntity("DemoScreen"));
+        ASSERT_NE(scene, nullptr);
+        EXPECT_TRUE(scene->IsVisible());
+        EXPECT_TRUE(MenuSays(app, "Demo level complete"));
+        EXPECT_NE(TempDir::Read(StateFile("Tamsin")).find("Name=\"Complete\""), std::string::npos);
+        // Play on a finished level starts it over.
+        ASSERT_TRUE(Lua("OnPlay()"));
+        CLevelScreen* again = CurrentLevel();
+        ASSERT_NE(again, nullptr);
+        EXPECT_TRUE(again->GetPlayField()->HasObject("Ball1"));
+        EXPECT_TRUE(again->IsTaskObject("Box"));
+        EXPECT_EQ(TempDir::Read(StateFile("Tamsin")).find("Complete"), std::string::npos);
+    })) << "the level's end";
 }
 
 } // namespace
