@@ -16,6 +16,7 @@
 #include "Support/CurrentFolder.h"
 #include "Support/TempDir.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -253,6 +254,36 @@ TEST_F(GameAppTest, FindsInTheDemoLevelAreKeptForTheNextStart)
         EXPECT_EQ(level->GetTask("Star2").GetNumberOfObjects(), 3);
         EXPECT_EQ(level->GetTask("Box").GetNumberOfObjects(), 1);
     })) << "second start";
+}
+
+// A key of the keyboard as SDL reports it to the game's window.
+void PushKey(SDL_Scancode scancode, bool down)
+{
+    SDL_Event event{};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.scancode = scancode;
+    event.key.keysym.sym = SDL_GetKeyFromScancode(scancode);
+    SDL_PushEvent(&event);
+}
+
+TEST_F(GameAppTest, EscapeInTheLevelGoesBackToTheMenuWithTheFindsKept)
+{
+    EXPECT_TRUE(RunOnce([&] {
+        GameApp app;
+        LargeDesktop(app);
+        ASSERT_TRUE(app.Init());
+        ASSERT_TRUE(Lua("GM:AddPlayer('Tamsin') GM:SetCurrPlayer('Tamsin') OnPlay() "
+                        "play_field:OnObjectFound(play_field:GetObject('Ball2'))"));
+        Quarnel::Timer& timer = CGameManager::Instance()->GetGlobalTimer();
+        timer.Add([] { PushKey(SDL_SCANCODE_ESCAPE, true); }, 0.3f, "escape down");
+        timer.Add([] { PushKey(SDL_SCANCODE_ESCAPE, false); }, 0.4f, "escape up");
+        ASSERT_TRUE(Lua("GTimerDoString('APP:Exit()', 0.8)"));
+        app.Run();
+        EXPECT_EQ(app.GetEntityManager()->FindEntity("CDemoLevel"), nullptr) << "the level is gone";
+        EXPECT_TRUE(Lua("assert(GM:GetCurrentScreen():GetName() == 'MainMenu')"));
+        EXPECT_TRUE(MenuSays(app, "Demo level: 1 of 7 found"));
+    }));
 }
 
 TEST_F(GameAppTest, FindingEverythingEndsTheLevelWithACaptionBackInTheMenu)
