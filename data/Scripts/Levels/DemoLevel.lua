@@ -116,7 +116,7 @@ function CDemoLevel(className)
     function o:OnToolFound(object) end
     function o:OnObjectFound(object)
         DemoLevelRecordFound(object:GetName())
-        PlaySound("DemoClick", false)
+        PlaySound("DemoClick")
     end
     function o:OnLastItemFound(name) DemoLevelRecordComplete() end
     function o:OnObjectReachPanel(object) end

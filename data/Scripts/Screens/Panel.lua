@@ -25,6 +25,7 @@ function CPanel(className, screen)
         local x = 130
         for task in level:GetTasks() do
             local text = CreateTextEntityWOLocalization(font, Caption(task))
+            text:AttachTo(self.screen) -- goes with the level
             text:SetXY(x, 712)
             text:SetLayer(21)
             text:SetTextAlignment(2)

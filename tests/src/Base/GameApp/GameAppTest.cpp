@@ -256,6 +256,18 @@ TEST_F(GameAppTest, FindsInTheDemoLevelAreKeptForTheNextStart)
     })) << "second start";
 }
 
+// The texts of the game that hold the fragment.
+int TextsHolding(GameApp& app, const std::string& fragment)
+{
+    int count = 0;
+    CEntityManager* manager = app.GetEntityManager();
+    for (const auto* list : {&manager->GetEntities(), &manager->GetPending()})
+        for (PelfroFramework::CEntity* entity : *list)
+            if (auto* text = dynamic_cast<Quarnel::CTextEntity*>(entity))
+                count += text->GetText().find(fragment) != std::string::npos;
+    return count;
+}
+
 // A key of the keyboard as SDL reports it to the game's window.
 void PushKey(SDL_Scancode scancode, bool down)
 {
@@ -275,6 +287,7 @@ TEST_F(GameAppTest, EscapeInTheLevelGoesBackToTheMenuWithTheFindsKept)
         ASSERT_TRUE(app.Init());
         ASSERT_TRUE(Lua("GM:AddPlayer('Tamsin') GM:SetCurrPlayer('Tamsin') OnPlay() "
                         "play_field:OnObjectFound(play_field:GetObject('Ball2'))"));
+        EXPECT_EQ(TextsHolding(app, "Balls"), 1) << "the panel's caption";
         Quarnel::Timer& timer = CGameManager::Instance()->GetGlobalTimer();
         timer.Add([] { PushKey(SDL_SCANCODE_ESCAPE, true); }, 0.3f, "escape down");
         timer.Add([] { PushKey(SDL_SCANCODE_ESCAPE, false); }, 0.4f, "escape up");
@@ -283,6 +296,7 @@ TEST_F(GameAppTest, EscapeInTheLevelGoesBackToTheMenuWithTheFindsKept)
         EXPECT_EQ(app.GetEntityManager()->FindEntity("CDemoLevel"), nullptr) << "the level is gone";
         EXPECT_TRUE(Lua("assert(GM:GetCurrentScreen():GetName() == 'MainMenu')"));
         EXPECT_TRUE(MenuSays(app, "Demo level: 1 of 7 found"));
+        EXPECT_EQ(TextsHolding(app, "Balls"), 0) << "the panel's captions go with the level";
     }));
 }
 
@@ -312,6 +326,8 @@ TEST_F(GameAppTest, FindingEverythingEndsTheLevelWithACaptionBackInTheMenu)
         ASSERT_NE(scene, nullptr);
         EXPECT_TRUE(scene->IsVisible());
         EXPECT_TRUE(MenuSays(app, "Demo level complete"));
+        EXPECT_EQ(TempDir::Read(SaveFolder() + "Log.html").find("Lua error:"), std::string::npos)
+            << "the whole road runs without script errors";
         EXPECT_NE(TempDir::Read(StateFile("Tamsin")).find("Name=\"Complete\""), std::string::npos);
         // Play on a finished level starts it over.
         ASSERT_TRUE(Lua("OnPlay()"));
