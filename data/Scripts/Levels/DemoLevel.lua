@@ -109,6 +109,9 @@ function CDemoLevel(className)
     function o:OnToolApply(tool, object)
         if tool == "Key" and object and object:GetName() == "Box" then
             play_field:SetTool("")
+            -- The key stays in the lock.
+            local icon = level:GetInventory():GetAssociatedLuaObject():GetToolObject("Key")
+            if icon then icon:Hide() end
             play_field:OnObjectFound(object)
         end
     end

@@ -29,7 +29,8 @@ function CPanel(className, screen)
             text:SetXY(x, 712)
             text:SetLayer(21)
             text:SetTextAlignment(2)
-            text:SetColor("FFE8D9A8")
+            -- A task finished before shows so from the start.
+            text:SetColor(task:GetNumberOfObjects() == 0 and "FF80FF80" or "FFE8D9A8")
             self.captions[task:GetTextSingular()] = text
             self.positions[task:GetTextSingular()] = Vector(x, 728)
             x = x + 250
