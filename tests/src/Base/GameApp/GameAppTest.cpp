@@ -5,6 +5,7 @@
 
 #include "Quarnel/Core/GameLog.h"
 #include "Quarnel/Core/Script/ScriptHost.h"
+#include "Quarnel/GUI/GameObjectBase.h"
 #include "Quarnel/GUI/ListboxEntity.h"
 #include "Quarnel/GUI/ScreenEx.h"
 #include "Quarnel/GUI/TextEntity.h"
@@ -12,6 +13,7 @@
 #include "src/Base/GameManager/GameManager.h"
 #include "src/Screens/Level/LevelScreen.h"
 #include "src/Screens/Level/PlayField/PlayField.h"
+#include "src/Screens/Level/ScriptedGameScreen.h"
 
 #include "Support/CurrentFolder.h"
 #include "Support/TempDir.h"
@@ -218,10 +220,13 @@ TEST_F(GameAppTest, FindsInTheDemoLevelAreKeptForTheNextStart)
         ASSERT_NE(level, nullptr);
         ASSERT_TRUE(Lua("play_field:OnObjectFound(play_field:GetObject('Ball1')) "
                         "play_field:OnObjectFound(play_field:GetObject('Star1'))"));
+        // And the key taken as the level's click takes it.
+        level->CallLevel("OnObjectMouseDown", level->GetPlayField()->GetObject("Key"), 1);
         // Saved at once: a kill of the process now loses nothing.
         const std::string saved = TempDir::Read(stateFile);
         EXPECT_NE(saved.find("Value=\"Ball1\""), std::string::npos) << saved;
         EXPECT_NE(saved.find("Value=\"Star1\""), std::string::npos) << saved;
+        EXPECT_NE(saved.find("Name=\"Tools\" Value=\"Key\""), std::string::npos) << saved;
         // The flights (1.85 s) and the fade end before the exit.
         ASSERT_TRUE(Lua("GTimerDoString('APP:Exit()', 2.4)"));
         app.Run();
@@ -253,6 +258,9 @@ TEST_F(GameAppTest, FindsInTheDemoLevelAreKeptForTheNextStart)
         EXPECT_EQ(level->GetTask("Ball2").GetNumberOfObjects(), 1);
         EXPECT_EQ(level->GetTask("Star2").GetNumberOfObjects(), 3);
         EXPECT_EQ(level->GetTask("Box").GetNumberOfObjects(), 1);
+        // The key is in the inventory again, not in the scene.
+        EXPECT_FALSE(field->GetObject("Key")->IsVisible());
+        EXPECT_NE(level->GetInventory()->GetObject("Key_icon"), nullptr);
     })) << "second start";
 }
 
