@@ -181,6 +181,15 @@ bool Lua(const std::string& code)
     return ScriptHost::Instance().DoString(code);
 }
 
+// A start of the game where a new player, Tamsin, pressed Play, then the Lua line ran;
+// false when it did not get so far.
+bool StartPlaying(GameApp& app, const std::string& then)
+{
+    LargeDesktop(app);
+    return app.Init() && Lua("GM:AddPlayer('Tamsin') GM:SetCurrPlayer('Tamsin') OnPlay() " + then) &&
+           CurrentLevel() != nullptr;
+}
+
 // Some text of the menu (its status line among them) reads so.
 bool MenuSays(GameApp& app, const std::string& text)
 {
@@ -212,14 +221,10 @@ TEST_F(GameAppTest, FindsInTheDemoLevelAreKeptForTheNextStart)
     const std::string stateFile = StateFile("Tamsin");
     EXPECT_TRUE(RunOnce([&] {
         GameApp app;
-        LargeDesktop(app);
-        ASSERT_TRUE(app.Init());
-        // The name field's Enter, then Play; two finds as the level's click makes them.
-        ASSERT_TRUE(Lua("GM:AddPlayer('Tamsin') GM:SetCurrPlayer('Tamsin') OnPlay()"));
+        // Two finds as the level's click makes them.
+        ASSERT_TRUE(StartPlaying(app, "play_field:OnObjectFound(play_field:GetObject('Ball1')) "
+                                      "play_field:OnObjectFound(play_field:GetObject('Star1'))"));
         CLevelScreen* level = CurrentLevel();
-        ASSERT_NE(level, nullptr);
-        ASSERT_TRUE(Lua("play_field:OnObjectFound(play_field:GetObject('Ball1')) "
-                        "play_field:OnObjectFound(play_field:GetObject('Star1'))"));
         // And the key taken as the level's click takes it.
         level->CallLevel("OnObjectMouseDown", level->GetPlayField()->GetObject("Key"), 1);
         // Saved at once: a kill of the process now loses nothing.
@@ -291,10 +296,7 @@ TEST_F(GameAppTest, EscapeInTheLevelGoesBackToTheMenuWithTheFindsKept)
 {
     EXPECT_TRUE(RunOnce([&] {
         GameApp app;
-        LargeDesktop(app);
-        ASSERT_TRUE(app.Init());
-        ASSERT_TRUE(Lua("GM:AddPlayer('Tamsin') GM:SetCurrPlayer('Tamsin') OnPlay() "
-                        "play_field:OnObjectFound(play_field:GetObject('Ball2'))"));
+        ASSERT_TRUE(StartPlaying(app, "play_field:OnObjectFound(play_field:GetObject('Ball2'))"));
         EXPECT_EQ(TextsHolding(app, "Balls"), 1) << "the panel's caption";
         Quarnel::Timer& timer = CGameManager::Instance()->GetGlobalTimer();
         timer.Add([] { PushKey(SDL_SCANCODE_ESCAPE, true); }, 0.3f, "escape down");
@@ -312,11 +314,8 @@ TEST_F(GameAppTest, FindingEverythingEndsTheLevelWithACaptionBackInTheMenu)
 {
     EXPECT_TRUE(RunOnce([&] {
         GameApp app;
-        LargeDesktop(app);
-        ASSERT_TRUE(app.Init());
-        ASSERT_TRUE(Lua("GM:AddPlayer('Tamsin') GM:SetCurrPlayer('Tamsin') OnPlay() "
-                        "for _, name in ipairs(DEMO_LEVEL_OBJECTS) do "
-                        "  play_field:OnObjectFound(play_field:GetObject(name)) end"));
+        ASSERT_TRUE(StartPlaying(app, "for _, name in ipairs(DEMO_LEVEL_OBJECTS) do "
+                                      "  play_field:OnObjectFound(play_field:GetObject(name)) end"));
         CEntityManager* entities = app.GetEntityManager();
         // The caption shows from the end of the last flight (1.85 s) for 2 s.
         bool captionShown = false;
