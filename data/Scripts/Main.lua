@@ -66,6 +66,11 @@ local function FillPlayers()
     end
 end
 
+-- The current player's progress in the level, for the status line.
+local function ProgressText()
+    return type(DemoLevelProgressText) == "function" and DemoLevelProgressText() or ""
+end
+
 local nameField
 
 function OnAddPlayer()
@@ -73,13 +78,14 @@ function OnAddPlayer()
     if text == "" then
         return
     end
-    if GM:GetPlayer(text) == nil then
+    local new = GM:GetPlayer(text) == nil
+    if new then
         GM:AddPlayer(text)
     end
     GM:SetCurrPlayer(text)
     GM:SavePlayers()
     FillPlayers()
-    status:SetText("Welcome, " .. text)
+    status:SetText(new and ("Welcome, " .. text) or ProgressText())
 end
 
 function OnVolumeChanged(slider)
@@ -93,25 +99,56 @@ function OnFullScreen()
     fullScreen:SetState(APP:IsFullScreen() and 1 or 0)
 end
 
+-- The application pauses and resumes the music and movies itself; the demo adds nothing.
+function AppFocusLost()
+end
+
+function AppFocusGain()
+end
+
 function FullScreenChange()
     if fullScreen then
         fullScreen:SetState(APP:IsFullScreen() and 1 or 0)
     end
 end
 
+-- The menu, the scene beside it and the overlay go and come back together.
+function HideMenu()
+    menu:ScreenHide()
+    DemoScreen:ScreenHide()
+    DemoOverlay:ScreenHide()
+end
+
+function ShowMenu()
+    menu:ScreenShow()
+    DemoScreen:ScreenShow()
+    DemoOverlay:ScreenShow()
+end
+
 function OnPlay()
-    if type(StartDemoLevel) == "function" then
-        menu:ScreenHide()
-        DemoScreen:ScreenHide()
+    -- Progress is kept in a profile: no level without one.
+    if GM:GetCurrPlayer() == nil then
+        status:SetText("Type your name and press Enter")
+    elseif type(StartDemoLevel) == "function" then
+        HideMenu()
         StartDemoLevel()
     else
         status:SetText("No level in this demo yet")
     end
 end
 
+-- The level's way back (its end, or Escape): the menu and the scene again, the level gone.
+function ShowMainMenu(level)
+    if level then
+        level:DestroySelf()
+    end
+    GM:SetCurrentScreen(menu)
+    ShowMenu()
+    status:SetText(ProgressText())
+end
+
 function OnCredits()
-    menu:ScreenHide()
-    DemoScreen:ScreenHide()
+    HideMenu()
     credits = CreateScreen()
     credits:SetName("CreditsScreen")
     local text = CreateCreditsText()
@@ -128,8 +165,7 @@ function OnCreditsBack()
     credits:ScreenDestroy()
     credits = nil
     GM:SetCurrentScreen(menu)
-    menu:ScreenShow()
-    DemoScreen:ScreenShow()
+    ShowMenu()
 end
 
 function OnExit()
@@ -212,7 +248,7 @@ function StartMenu()
     Button(menu, "Play", "Play", x, 530, "OnPlay")
     Button(menu, "Credits", "Credits", x, 586, "OnCredits")
     Button(menu, "Exit", "Exit", x, 642, "OnExit")
-    status = Label(menu, "", x, 710)
+    status = Label(menu, ProgressText(), x, 710)
 
     GM:SetCurrentScreen(menu)
     menu:ScreenShow()

@@ -1,27 +1,31 @@
 // The game application on the real kit (offscreen video) with the demo data folder: it
 // plays the intro movie, which a click or a key skips, starts to the menu, draws it,
-// announces the level's textures to the preloader, and keeps the profiles a player made for
-// the next start.
+// announces the level's textures to the preloader, keeps the profiles a player made for the
+// next start, and keeps a player's finds in the demo level, whose end leads back to the menu.
 #include "src/Base/GameApp/GameApp.h"
 
 #include "Quarnel/Audio/MovieEntity.h"
 #include "Quarnel/Core/GameLog.h"
 #include "Quarnel/Core/Script/ScriptHost.h"
 #include "Quarnel/Core/ScriptUtilityFunctions.h"
+#include "Quarnel/GUI/GameObjectBase.h"
 #include "Quarnel/GUI/ListboxEntity.h"
 #include "Quarnel/GUI/ScreenEx.h"
+#include "Quarnel/GUI/TextEntity.h"
 #include "Quarnel/Render/ResourceManager.h"
 #include "Quarnel/Render/ResourcePreloadManager.h"
 #include "Quarnel/Scene/EntityManager.h"
 #include "src/Base/GameManager/GameManager.h"
+#include "src/Screens/Level/LevelScreen.h"
+#include "src/Screens/Level/PlayField/PlayField.h"
+#include "src/Screens/Level/ScriptedGameScreen.h"
 
 #include "Support/CurrentFolder.h"
 #include "Support/TempDir.h"
 #include "tools/MovieFiles.h"
 
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -66,16 +70,20 @@ void LargeDesktop(GameApp& app)
 }
 
 // Events for the kit's next pump, as a player's input would come.
-void PostKey(SDL_Scancode key)
+void PushKey(SDL_Scancode scancode, bool down)
 {
     SDL_Event event{};
-    event.type = SDL_KEYDOWN;
-    event.key.state = SDL_PRESSED;
-    event.key.keysym.scancode = key;
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.scancode = scancode;
+    event.key.keysym.sym = SDL_GetKeyFromScancode(scancode);
     SDL_PushEvent(&event);
-    event.type = SDL_KEYUP;
-    event.key.state = SDL_RELEASED;
-    SDL_PushEvent(&event);
+}
+
+void PostKey(SDL_Scancode key)
+{
+    PushKey(key, true);
+    PushKey(key, false);
 }
 
 void PostClick(int x, int y)
@@ -175,6 +183,7 @@ protected:
     }
 
     std::string SaveFolder() const { return m_dir / "home/Tandril Game Studios/Dunmirth - Hollowmere/SE/"; }
+    std::string StateFile(const std::string& player) const { return SaveFolder() + "data/" + player + "_state.xml"; }
 
     // The demo data with data/Movies holding only the given files, and no log of an earlier
     // start.
@@ -470,8 +479,9 @@ TEST_F(GameAppTest, TheMenuAnnouncesTheLevelTexturesAndTheLevelRequestsThem)
                                   files.push_back(file.path);
                               std::sort(files.begin(), files.end());
                               EXPECT_EQ(files, expected);
-                              // What the menu's Play does.
-                              ASSERT_TRUE(ScriptHost::Instance().DoString("OnPlay()"));
+                              // What the menu's Play does for a player.
+                              ASSERT_TRUE(ScriptHost::Instance().DoString(
+                                  "GM:AddPlayer('Tamsin') GM:SetCurrPlayer('Tamsin') OnPlay()"));
                           }},
                          {0.05f, [&] {
                               auto groups = group();
@@ -487,6 +497,175 @@ TEST_F(GameAppTest, TheMenuAnnouncesTheLevelTexturesAndTheLevelRequestsThem)
         EXPECT_EQ(*ran, 3u);
     });
     EXPECT_TRUE(passed);
+}
+
+// The level the menu's Play started, as the current screen.
+CLevelScreen* CurrentLevel()
+{
+    return dynamic_cast<CLevelScreen*>(CGameManager::Instance()->GetCurrentScreen());
+}
+
+bool Lua(const std::string& code)
+{
+    return ScriptHost::Instance().DoString(code);
+}
+
+// A start of the game up to its menu, the intro ended at once as its skip ends it.
+bool StartToTheMenu(GameApp& app)
+{
+    LargeDesktop(app);
+    return app.Init() && Lua("GM:GetCurrentScreen():GetAssociatedLuaObject():End()");
+}
+
+// A start of the game where a new player, Tamsin, pressed Play, then the Lua line ran;
+// false when it did not get so far.
+bool StartPlaying(GameApp& app, const std::string& then)
+{
+    return StartToTheMenu(app) && Lua("GM:AddPlayer('Tamsin') GM:SetCurrPlayer('Tamsin') OnPlay() " + then) &&
+           CurrentLevel() != nullptr;
+}
+
+// Some text of the menu (its status line among them) reads so.
+bool MenuSays(GameApp& app, const std::string& text)
+{
+    PelfroFramework::CEntity* menu = app.GetEntityManager()->FindEntity("MainMenu");
+    if (!menu)
+        return false;
+    for (PelfroFramework::CEntity* child : menu->GetChildren())
+        if (auto* label = dynamic_cast<Quarnel::CTextEntity*>(child))
+            if (label->GetText() == text)
+                return true;
+    return false;
+}
+
+TEST_F(GameAppTest, PlayWithoutAPlayerAsksForAName)
+{
+    EXPECT_TRUE(RunOnce([] {
+        GameApp app;
+        ASSERT_TRUE(StartToTheMenu(app));
+        ASSERT_TRUE(Lua("OnPlay() GTimerDoString('APP:Exit()', 0.1)"));
+        app.Run();
+        EXPECT_EQ(CurrentLevel(), nullptr);
+        EXPECT_TRUE(MenuSays(app, "Type your name and press Enter"));
+    }));
+}
+
+TEST_F(GameAppTest, FindsInTheDemoLevelAreKeptForTheNextStart)
+{
+    const std::string stateFile = StateFile("Tamsin");
+    EXPECT_TRUE(RunOnce([&] {
+        GameApp app;
+        // Two finds as the level's click makes them.
+        ASSERT_TRUE(StartPlaying(app, "play_field:OnObjectFound(play_field:GetObject('Ball1')) "
+                                      "play_field:OnObjectFound(play_field:GetObject('Star1'))"));
+        CLevelScreen* level = CurrentLevel();
+        // And the key taken as the level's click takes it.
+        level->CallLevel("OnObjectMouseDown", level->GetPlayField()->GetObject("Key"), 1);
+        // Saved at once: a kill of the process now loses nothing.
+        const std::string saved = TempDir::Read(stateFile);
+        EXPECT_NE(saved.find("Value=\"Ball1\""), std::string::npos) << saved;
+        EXPECT_NE(saved.find("Value=\"Star1\""), std::string::npos) << saved;
+        EXPECT_NE(saved.find("Name=\"Tools\" Value=\"Key\""), std::string::npos) << saved;
+        // The flights (1.85 s) and the fade end before the exit.
+        ASSERT_TRUE(Lua("GTimerDoString('APP:Exit()', 2.4)"));
+        app.Run();
+        EXPECT_EQ(CurrentLevel(), level);
+        EXPECT_EQ(level->GetObjectsInFlight(), 0u);
+    })) << "first start";
+    const std::string saved = TempDir::Read(stateFile);
+    EXPECT_NE(saved.find("<Tag Name=\"DemoLevel\">"), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("Complete"), std::string::npos) << saved;
+
+    EXPECT_TRUE(RunOnce([] {
+        GameApp app;
+        ASSERT_TRUE(StartToTheMenu(app));
+        ASSERT_TRUE(Lua("OnPlay() GTimerDoString('APP:Exit()', 0.1)"));
+        app.Run();
+        // The menu, hidden by Play, told the progress.
+        EXPECT_TRUE(MenuSays(app, "Demo level: 2 of 7 found"));
+        CLevelScreen* level = CurrentLevel();
+        ASSERT_NE(level, nullptr);
+        CPlayField* field = level->GetPlayField();
+        // What was found is neither in the scene nor in a task; the rest is.
+        for (const char* name : {"Ball1", "Star1"}) {
+            EXPECT_FALSE(field->HasObject(name)) << name;
+            EXPECT_FALSE(level->IsTaskObject(name)) << name;
+        }
+        for (const char* name : {"Ball2", "Star2", "Ring1", "Ring2", "Box", "Key"})
+            EXPECT_TRUE(field->HasObject(name)) << name;
+        EXPECT_EQ(level->GetTask("Ball2").GetNumberOfObjects(), 1);
+        EXPECT_EQ(level->GetTask("Star2").GetNumberOfObjects(), 3);
+        EXPECT_EQ(level->GetTask("Box").GetNumberOfObjects(), 1);
+        // The key is in the inventory again, not in the scene.
+        EXPECT_FALSE(field->GetObject("Key")->IsVisible());
+        EXPECT_NE(level->GetInventory()->GetObject("Key_icon"), nullptr);
+    })) << "second start";
+}
+
+// The texts of the game that hold the fragment.
+int TextsHolding(GameApp& app, const std::string& fragment)
+{
+    int count = 0;
+    CEntityManager* manager = app.GetEntityManager();
+    for (const auto* list : {&manager->GetEntities(), &manager->GetPending()})
+        for (PelfroFramework::CEntity* entity : *list)
+            if (auto* text = dynamic_cast<Quarnel::CTextEntity*>(entity))
+                count += text->GetText().find(fragment) != std::string::npos;
+    return count;
+}
+
+TEST_F(GameAppTest, EscapeInTheLevelGoesBackToTheMenuWithTheFindsKept)
+{
+    EXPECT_TRUE(RunOnce([&] {
+        GameApp app;
+        ASSERT_TRUE(StartPlaying(app, "play_field:OnObjectFound(play_field:GetObject('Ball2'))"));
+        EXPECT_EQ(TextsHolding(app, "Balls"), 1) << "the panel's caption";
+        Quarnel::Timer& timer = CGameManager::Instance()->GetGlobalTimer();
+        timer.Add([] { PushKey(SDL_SCANCODE_ESCAPE, true); }, 0.3f, "escape down");
+        timer.Add([] { PushKey(SDL_SCANCODE_ESCAPE, false); }, 0.4f, "escape up");
+        ASSERT_TRUE(Lua("GTimerDoString('APP:Exit()', 0.8)"));
+        app.Run();
+        EXPECT_EQ(app.GetEntityManager()->FindEntity("CDemoLevel"), nullptr) << "the level is gone";
+        EXPECT_TRUE(Lua("assert(GM:GetCurrentScreen():GetName() == 'MainMenu')"));
+        EXPECT_TRUE(MenuSays(app, "Demo level: 1 of 7 found"));
+        EXPECT_EQ(TextsHolding(app, "Balls"), 0) << "the panel's captions go with the level";
+    }));
+}
+
+TEST_F(GameAppTest, FindingEverythingEndsTheLevelWithACaptionBackInTheMenu)
+{
+    EXPECT_TRUE(RunOnce([&] {
+        GameApp app;
+        ASSERT_TRUE(StartPlaying(app, "for _, name in ipairs(DEMO_LEVEL_OBJECTS) do "
+                                      "  play_field:OnObjectFound(play_field:GetObject(name)) end"));
+        CEntityManager* entities = app.GetEntityManager();
+        // The caption shows from the end of the last flight (1.85 s) for 2 s.
+        bool captionShown = false;
+        CGameManager::Instance()->GetGlobalTimer().Add(
+            [&] { captionShown = entities->FindEntity("CDemoLevel.LevelComplete") != nullptr; }, 3.0f, "caption");
+        ASSERT_TRUE(Lua("GTimerDoString('APP:Exit()', 4.5)"));
+        app.Run();
+        EXPECT_TRUE(captionShown);
+        EXPECT_EQ(entities->FindEntity("CDemoLevel"), nullptr) << "the level is gone";
+        auto* menu = dynamic_cast<Quarnel::CScreenEx*>(entities->FindEntity("MainMenu"));
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(CGameManager::Instance()->GetCurrentScreen(), menu);
+        EXPECT_TRUE(menu->IsVisible());
+        auto* scene = dynamic_cast<Quarnel::CScreenEx*>(entities->FindEntity("DemoScreen"));
+        ASSERT_NE(scene, nullptr);
+        EXPECT_TRUE(scene->IsVisible());
+        EXPECT_TRUE(MenuSays(app, "Demo level complete"));
+        EXPECT_EQ(TempDir::Read(SaveFolder() + "Log.html").find("Lua error:"), std::string::npos)
+            << "the whole road runs without script errors";
+        EXPECT_NE(TempDir::Read(StateFile("Tamsin")).find("Name=\"Complete\""), std::string::npos);
+        // Play on a finished level starts it over.
+        ASSERT_TRUE(Lua("OnPlay()"));
+        CLevelScreen* again = CurrentLevel();
+        ASSERT_NE(again, nullptr);
+        EXPECT_TRUE(again->GetPlayField()->HasObject("Ball1"));
+        EXPECT_TRUE(again->IsTaskObject("Box"));
+        EXPECT_EQ(TempDir::Read(StateFile("Tamsin")).find("Complete"), std::string::npos);
+    })) << "the level's end";
 }
 
 } // namespace
