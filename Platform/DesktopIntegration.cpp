@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <dbus/dbus.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -49,6 +50,48 @@ bool DesktopIntegration::GetScreenSize(int& width, int& height)
         return false;
     width = mode.w;
     height = mode.h;
+    return true;
+}
+
+bool DesktopIntegration::GetDisplayModes(std::vector<SDisplayMode>& modes)
+{
+    modes.clear();
+    if (!SDL_WasInit(SDL_INIT_VIDEO))
+        return false;
+    const int count = SDL_GetNumDisplayModes(0);
+    if (count < 0)
+        return false;
+    for (int i = 0; i < count; ++i) {
+        SDL_DisplayMode mode;
+        if (SDL_GetDisplayMode(0, i, &mode) != 0)
+            break;
+        // A Windows 32-bit mode is 8 bits each of red, green and blue in a 4-byte pixel. SDL
+        // counts only the colour bits of such a format (XRGB8888 is 24), so the bits here
+        // are the pixel's storage: SDL_BYTESPERPIXEL 4 is 32 bits, whether the fourth byte
+        // is alpha or padding.
+        modes.push_back({mode.w, mode.h, static_cast<int>(SDL_BYTESPERPIXEL(mode.format)) * 8});
+    }
+    return true;
+}
+
+bool DesktopIntegration::OpenUrl(const std::string& url)
+{
+    return SDL_OpenURL(url.c_str()) == 0;
+}
+
+bool IsWebAddress(const std::string& url)
+{
+    std::string lower;
+    for (char c : url.substr(0, 8))
+        lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    size_t scheme = lower.compare(0, 7, "http://") == 0 ? 7 : lower.compare(0, 8, "https://") == 0 ? 8 : 0;
+    if (scheme == 0 || url.size() <= scheme)
+        return false;
+    for (char c : url) {
+        unsigned char u = static_cast<unsigned char>(c);
+        if (u <= 0x20 || u == 0x7F || c == '"' || c == '\'' || c == '`' || c == '\\')
+            return false;
+    }
     return true;
 }
 

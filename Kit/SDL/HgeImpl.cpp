@@ -242,7 +242,9 @@ void HGE_Impl::System_SetStateString(hgeStringState state, const char* value)
 {
     switch (state) {
     case HGE_ICON:
+        // The state may change at any time; a window that exists shows the new icon.
         m_icon = value ? value : "";
+        ApplyWindowIcon();
         break;
     case HGE_TITLE:
         m_title = value ? value : "";

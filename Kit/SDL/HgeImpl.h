@@ -171,6 +171,8 @@ private:
     void FocusChange(bool active);
     void ApplyWindowMode();
     void UpdateCursorVisibility();
+    // Gives the window the icon HGE_ICON names; an unknown one leaves the desktop's default.
+    void ApplyWindowIcon();
     void ClearQueue();
     bool AskExit();
 

@@ -2,6 +2,7 @@
 #include "Kit/SDL/HgeImpl.h"
 
 #include "Kit/GL/Graphics.h"
+#include "Kit/SDL/IconResources.h"
 
 #include <SDL.h>
 
@@ -83,6 +84,7 @@ bool HGE_Impl::System_Initiate()
         System_Shutdown();
         return false;
     }
+    ApplyWindowIcon();
 
     GraphicsSettings settings;
     settings.screenWidth = m_screenWidth;
@@ -326,4 +328,18 @@ void HGE_Impl::UpdateCursorVisibility()
         SDL_SetCursor(m_windowCursor);
         SDL_ShowCursor(SDL_ENABLE);
     }
+}
+
+void HGE_Impl::ApplyWindowIcon()
+{
+    if (!m_window || m_icon.empty())
+        return;
+    SDL_Surface* icon = CreateIconSurface(m_icon.c_str());
+    if (!icon) {
+        System_Log("Can't load icon: %s", m_icon.c_str());
+        return;
+    }
+    // SDL takes its own copy of the pixels.
+    SDL_SetWindowIcon(m_window, icon);
+    SDL_FreeSurface(icon);
 }

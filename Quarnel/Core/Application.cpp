@@ -1,6 +1,7 @@
 #include "Quarnel/Core/Application.h"
 
 #include "Kit/KeyCodes.h"
+#include "Platform/DesktopIntegration.h"
 #include "Platform/MessageService.h"
 #include "Platform/PathResolver.h"
 #include "Quarnel/Core/CursorSprite.h"
@@ -11,7 +12,6 @@
 
 #include <SDL.h>
 
-#include <cctype>
 #include <fstream>
 #include <list>
 
@@ -50,24 +50,6 @@ bool SdlDesktopSize(int& width, int& height)
         height = mode.h;
     }
     return ok;
-}
-
-// Only a plain web address goes to the system: a scheme of http or https, a host, and no
-// spaces or control characters that could smuggle arguments or a second command.
-bool IsWebAddress(const std::string& url)
-{
-    std::string lower;
-    for (char c : url.substr(0, 8))
-        lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    size_t scheme = lower.compare(0, 7, "http://") == 0 ? 7 : lower.compare(0, 8, "https://") == 0 ? 8 : 0;
-    if (scheme == 0 || url.size() <= scheme)
-        return false;
-    for (char c : url) {
-        unsigned char u = static_cast<unsigned char>(c);
-        if (u <= 0x20 || u == 0x7F || c == '"' || c == '\'' || c == '`' || c == '\\')
-            return false;
-    }
-    return true;
 }
 
 } // namespace
@@ -350,7 +332,7 @@ void CApplication::OpenUrlFromFile(const std::string& path)
         return;
     std::string url;
     in >> url;
-    if (!IsWebAddress(url)) {
+    if (!Platform::IsWebAddress(url)) {
         // The file's text is outside input: it goes into the HTML row escaped.
         CGameLog::Error("Refused to open \"" + EscapeHtml(url) + "\" from " + EscapeHtml(path) +
                         ": not an http:// or https:// address.");
@@ -362,7 +344,7 @@ void CApplication::OpenUrlFromFile(const std::string& path)
 
 bool CApplication::OpenUrl(const std::string& url)
 {
-    return SDL_OpenURL(url.c_str()) == 0;
+    return Platform::GetDesktopIntegration().OpenUrl(url);
 }
 
 std::string CApplication::LocalizedText(const std::string& key)

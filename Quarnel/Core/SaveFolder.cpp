@@ -1,5 +1,7 @@
 #include "Quarnel/Core/SaveFolder.h"
 
+#include "Platform/SystemDescription.h"
+#include "Platform/ThreadPriority.h"
 #include "Quarnel/Core/AtomicFile.h"
 #include "Quarnel/Core/GameLog.h"
 
@@ -51,6 +53,13 @@ std::string MakeFolderPath(const std::string& path)
     if (!forward.empty() && forward[0] == '/')
         return AppendLevels("/", forward.substr(1));
     return AppendLevels("", forward);
+}
+
+bool IsVistaOrLater()
+{
+    int major = 0, minor = 0;
+    const bool known = GetOSVersion(major, minor);
+    return Platform::ChooseBackgroundPriority(known, major, minor) == Platform::EBackgroundPriority::kBackgroundMode;
 }
 
 bool IsFolderWritable(const std::string& folder)

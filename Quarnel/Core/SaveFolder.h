@@ -20,6 +20,12 @@ std::string MakeShellSubFolder(Platform::EXdgFolder folder, const std::string& r
 // Creates each level of the path in turn; returns it with a final "/".
 std::string MakeFolderPath(const std::string& path);
 
+// There is no Windows version here. The one choice the program makes on the system's
+// version is the texture preloader worker's background mode, which Windows gives from
+// Vista on and the kernel from 2.6.23 (Platform::ChooseBackgroundPriority); so this is true
+// when the running kernel offers that mode, false when its release cannot be read.
+bool IsVistaOrLater();
+
 // Creates "writetest.dat" in the folder (a leftover of that name, file or link, is removed
 // first, never written through), writes five bytes and removes it again: true when all of
 // that worked. "\" in the folder counts as "/".

@@ -1,6 +1,7 @@
--- The demo's start: "InitResources" loads the sounds and music, "StartApplication" shows the
--- demo scene and the main menu: a name field that makes a profile, the list of profiles, a music volume slider,
--- a full-screen check box and the buttons "Play", "Credits" and "Exit".
+-- The demo's start: "InitResources" loads the sounds and music, "StartApplication" plays the
+-- intro movie and then "StartMenu" shows the demo scene and the main menu: a name field that
+-- makes a profile, the list of profiles, a music volume slider, a full-screen check box and
+-- the buttons "Play", "Credits" and "Exit".
 
 local font = "data\\Fonts\\DemoFont.fnt"
 local gui = "data\\Textures\\GUI\\"
@@ -65,6 +66,11 @@ local function FillPlayers()
     end
 end
 
+-- The current player's progress in the level, for the status line.
+local function ProgressText()
+    return type(DemoLevelProgressText) == "function" and DemoLevelProgressText() or ""
+end
+
 local nameField
 
 function OnAddPlayer()
@@ -72,13 +78,14 @@ function OnAddPlayer()
     if text == "" then
         return
     end
-    if GM:GetPlayer(text) == nil then
+    local new = GM:GetPlayer(text) == nil
+    if new then
         GM:AddPlayer(text)
     end
     GM:SetCurrPlayer(text)
     GM:SavePlayers()
     FillPlayers()
-    status:SetText("Welcome, " .. text)
+    status:SetText(new and ("Welcome, " .. text) or ProgressText())
 end
 
 function OnVolumeChanged(slider)
@@ -92,25 +99,56 @@ function OnFullScreen()
     fullScreen:SetState(APP:IsFullScreen() and 1 or 0)
 end
 
+-- The application pauses and resumes the music and movies itself; the demo adds nothing.
+function AppFocusLost()
+end
+
+function AppFocusGain()
+end
+
 function FullScreenChange()
     if fullScreen then
         fullScreen:SetState(APP:IsFullScreen() and 1 or 0)
     end
 end
 
+-- The menu, the scene beside it and the overlay go and come back together.
+function HideMenu()
+    menu:ScreenHide()
+    DemoScreen:ScreenHide()
+    DemoOverlay:ScreenHide()
+end
+
+function ShowMenu()
+    menu:ScreenShow()
+    DemoScreen:ScreenShow()
+    DemoOverlay:ScreenShow()
+end
+
 function OnPlay()
-    if type(StartDemoLevel) == "function" then
-        menu:ScreenHide()
-        DemoScreen:ScreenHide()
+    -- Progress is kept in a profile: no level without one.
+    if GM:GetCurrPlayer() == nil then
+        status:SetText("Type your name and press Enter")
+    elseif type(StartDemoLevel) == "function" then
+        HideMenu()
         StartDemoLevel()
     else
         status:SetText("No level in this demo yet")
     end
 end
 
+-- The level's way back (its end, or Escape): the menu and the scene again, the level gone.
+function ShowMainMenu(level)
+    if level then
+        level:DestroySelf()
+    end
+    GM:SetCurrentScreen(menu)
+    ShowMenu()
+    status:SetText(ProgressText())
+end
+
 function OnCredits()
-    menu:ScreenHide()
-    DemoScreen:ScreenHide()
+    HideMenu()
     credits = CreateScreen()
     credits:SetName("CreditsScreen")
     local text = CreateCreditsText()
@@ -127,8 +165,7 @@ function OnCreditsBack()
     credits:ScreenDestroy()
     credits = nil
     GM:SetCurrentScreen(menu)
-    menu:ScreenShow()
-    DemoScreen:ScreenShow()
+    ShowMenu()
 end
 
 function OnExit()
@@ -141,7 +178,14 @@ function DisplayMessage(caption, text)
     end
 end
 
+-- The intro first, on a screen of its own made current; the menu follows when it ends.
 function StartApplication()
+    local intro = CreateScriptedScreen("data\\Scripts\\Screens\\DemoIntro.lua", "CDemoIntro")
+    intro:GetAssociatedLuaObject().onEnd = StartMenu
+    GM:SetCurrentScreen(intro)
+end
+
+function StartMenu()
     -- The scene beside the menu: a screen that fades in with sparks, a composition and
     -- effector entrances; and the scripted overlay in the top right corner.
     dofile("data\\Scripts\\DemoScene.lua")
@@ -204,8 +248,10 @@ function StartApplication()
     Button(menu, "Play", "Play", x, 530, "OnPlay")
     Button(menu, "Credits", "Credits", x, 586, "OnCredits")
     Button(menu, "Exit", "Exit", x, 642, "OnExit")
-    status = Label(menu, "", x, 710)
+    status = Label(menu, ProgressText(), x, 710)
 
     GM:SetCurrentScreen(menu)
     menu:ScreenShow()
+    -- The level's textures, for the preloader to bring into the cache.
+    PreloadDemoLevel()
 end

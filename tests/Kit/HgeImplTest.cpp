@@ -480,3 +480,20 @@ TEST_F(HgeImplTest, WindowIsShownAfterStart)
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN);
 }
+
+TEST_F(HgeImplTest, WindowGetsTheIconTheStateNames)
+{
+    g_kit->System_SetState(HGE_ICON, "#101");
+    ASSERT_TRUE(g_kit->System_Initiate()) << g_kit->System_GetErrorMessage();
+    EXPECT_EQ(TempDir::Read(dir / "app.log").find("Can't load icon"), std::string::npos);
+
+    // The state may change while the window is up; an unknown id keeps what the window has.
+    g_kit->System_SetState(HGE_ICON, "#7");
+    EXPECT_STREQ(g_kit->System_GetState(HGE_ICON), "#7");
+    g_kit->System_SetState(HGE_ICON, "#101");
+    g_kit->System_SetState(HGE_ICON, nullptr);
+    const std::string log = TempDir::Read(dir / "app.log");
+    const size_t line = log.find("Can't load icon: #7\n");
+    ASSERT_NE(line, std::string::npos) << log;
+    EXPECT_EQ(log.find("Can't load icon", line + 1), std::string::npos) << "the known id and no id log nothing";
+}

@@ -1,8 +1,11 @@
 -- The demo's hidden-object scene: twelve objects on a painted background and three tasks
 -- on the panel. A left click on a task object finds it; the key, once found, goes into the
--- inventory and opens the box. H asks for a hint.
+-- inventory and opens the box. H asks for a hint, Escape goes back to the menu. Finds and
+-- the key are kept in the player's progress (data/Scripts/DemoLevel.lua): what was found
+-- before is neither in the scene nor in the tasks. When all is found, a caption, then the menu.
 
 local tex = "data\\Textures\\Level\\"
+local font = "data\\Fonts\\DemoFont.fnt"
 
 local function Place(name, file, x, y, z, angle, scale)
     return play_field:CreateObject(name, CreateAnimationByTextureName(tex .. file .. ".png"), x, y, z, angle or 0,
@@ -20,24 +23,60 @@ local shapes = {
     {"Pyramid1", "Pyramid", 760, 300},
 }
 for i, s in ipairs(shapes) do
-    Place(s[1], s[2], s[3], s[4], 1 + i, (i * 37) % 60 - 30, 0.8 + (i % 3) * 0.15)
+    if not DemoLevelIsFound(s[1]) then
+        Place(s[1], s[2], s[3], s[4], 1 + i, (i * 37) % 60 - 30, 0.8 + (i % 3) * 0.15)
+    end
 end
-Place("Key", "Key", 600, 620, 30, 20, 0.8)
-Place("Box", "Box", 880, 360, 31, 0, 1.1)
+local boxFound = DemoLevelIsFound("Box")
+-- Once the box is open the key has done its work.
+local keyFound = boxFound or DemoLevelHasTool("Key")
+if not boxFound then
+    local key = Place("Key", "Key", 600, 620, 30, 20, 0.8)
+    if keyFound then
+        -- Picked up before: in the inventory again.
+        key:Hide()
+        play_field:OnToolFound("Key", key, nil)
+    end
+    Place("Box", "Box", 880, 360, 31, 0, 1.1)
+end
 
 local level = play_field:GetLevelScreen()
-local balls = CTask("TASK_BALL", "TASK_BALLS")
-balls:AddObject("Ball1") balls:AddObject("Ball2")
-local stars = CTask("TASK_STAR", "TASK_STARS")
-stars:AddObject("Star1") stars:AddObject("Star2") stars:AddObject("Ring1") stars:AddObject("Ring2")
-local box = CTask("TASK_BOX", "", true)
-box:AddObject("Box")
-level:AddTask(balls)
-level:AddTask(stars)
-level:AddTask(box)
+-- A task lists only what is still to find.
+local function Task(singular, plural, active, names)
+    local task = CTask(singular, plural, active)
+    for _, name in ipairs(names) do
+        if not DemoLevelIsFound(name) then task:AddObject(name) end
+    end
+    level:AddTask(task)
+end
+Task("TASK_BALL", "TASK_BALLS", false, {"Ball1", "Ball2"})
+Task("TASK_STAR", "TASK_STARS", false, {"Star1", "Star2", "Ring1", "Ring2"})
+Task("TASK_BOX", "", true, {"Box"})
 
 local hintKeyDown = false
-local keyFound = false
+local escapeDown = false
+local leaving = false
+
+-- Back to the menu (once): the menu's ShowMainMenu destroys the level.
+local function Leave()
+    if leaving then return end
+    leaving = true
+    ShowMainMenu(level)
+end
+
+-- The end: "Level complete" over the scene, then the menu.
+local function Complete()
+    local caption = CreateTextEntityWOLocalization(font, "Level complete")
+    caption:SetName("LevelComplete")
+    caption:AttachTo(level)
+    caption:SetXY(512, 360)
+    caption:SetLayer(40)
+    caption:SetTextAlignment(2)
+    caption:SetColor("FFFFE9A0")
+    caption:SetScale(1.6)
+    TimerDoString("LeaveDemoLevel()", 2, level:GetTimer())
+end
+function LeaveDemoLevel() Leave() end
 
 function CDemoLevel(className)
     local o = {}
@@ -51,12 +90,16 @@ function CDemoLevel(className)
         local down = Input_GetKeyState(72) -- H
         if down and not hintKeyDown then play_field:Hint() end
         hintKeyDown = down
+        local escape = Input_GetKeyState(27)
+        if escape and not escapeDown then Leave() end
+        escapeDown = escape
     end
     function o:OnObjectMouseDown(object, button)
         local name = object:GetName()
         if button ~= 1 then return end
         if name == "Key" then
             keyFound = true
+            DemoLevelRecordTool("Key")
             object:Hide()
             play_field:OnToolFound("Key", object, nil)
         elseif level:IsTaskObject(name) and not level:GetTask(name):IsActiveObjectTask() then
@@ -66,15 +109,24 @@ function CDemoLevel(className)
     function o:OnToolApply(tool, object)
         if tool == "Key" and object and object:GetName() == "Box" then
             play_field:SetTool("")
+            -- The key stays in the lock.
+            local icon = level:GetInventory():GetAssociatedLuaObject():GetToolObject("Key")
+            if icon then icon:Hide() end
             play_field:OnObjectFound(object)
         end
     end
     function o:OnSetTool(tool) end
     function o:OnToolFound(object) end
-    function o:OnObjectFound(object) PlaySound("DemoClick") end
-    function o:OnLastItemFound(name) end
+    function o:OnObjectFound(object)
+        DemoLevelRecordFound(object:GetName())
+        PlaySound("DemoClick")
+    end
+    function o:OnLastItemFound(name) DemoLevelRecordComplete() end
     function o:OnObjectReachPanel(object) end
-    function o:OnAllItemsFound() Log("Every object of the demo level was found") end
+    function o:OnAllItemsFound()
+        Log("Every object of the demo level was found")
+        Complete()
+    end
     function o:OnButtonPress(name) end
     function o:OnDestroy() end
     return o

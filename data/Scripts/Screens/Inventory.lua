@@ -38,5 +38,12 @@ function CInventory(className, screen)
             self.tools[tool]:SetXY(p.x + 24, p.y + 24)
         end
     end
+
+    function inventory:OnObjectMouseEnter(object) end
+    function inventory:OnObjectMouseLeave(object) end
+    function inventory:OnObjectMouseUp(object) end
+    function inventory:OnGainFocus() end
+    function inventory:OnLostFocus() end
+    function inventory:OnBeforeDestroy() end
     return inventory
 end

@@ -25,10 +25,12 @@ function CPanel(className, screen)
         local x = 130
         for task in level:GetTasks() do
             local text = CreateTextEntityWOLocalization(font, Caption(task))
+            text:AttachTo(self.screen) -- goes with the level
             text:SetXY(x, 712)
             text:SetLayer(21)
             text:SetTextAlignment(2)
-            text:SetColor("FFE8D9A8")
+            -- A task finished before shows so from the start.
+            text:SetColor(task:GetNumberOfObjects() == 0 and "FF80FF80" or "FFE8D9A8")
             self.captions[task:GetTextSingular()] = text
             self.positions[task:GetTextSingular()] = Vector(x, 728)
             x = x + 250
@@ -50,7 +52,14 @@ function CPanel(className, screen)
         end
     end
 
+    -- The screen's own callbacks: the panel only shows captions.
     function panel:OnUpdate(dt) end
+    function panel:OnObjectMouseEnter(object) end
+    function panel:OnObjectMouseLeave(object) end
     function panel:OnObjectMouseDown(object) end
+    function panel:OnObjectMouseUp(object) end
+    function panel:OnGainFocus() end
+    function panel:OnLostFocus() end
+    function panel:OnBeforeDestroy() end
     return panel
 end

@@ -10,8 +10,8 @@
 #include "Quarnel/Scene/EntityManager.h"
 #include "Quarnel/Scene/PositionSpline.h"
 #include "src/Base/GameManager/GameManager.h"
-#include "src/Screens/Level/LevelSideScreen.h"
 #include "src/Screens/Level/PlayField/PlayField.h"
+#include "src/Screens/Level/ScriptedGameScreen.h"
 
 #include <luabind/luabind.hpp>
 
@@ -30,6 +30,16 @@ const char* const kFoundActionName =
 const char* const kArrivalActionName =
     "src\\Screens\\Level\\LevelScreen.cpp(251) : void CLevelScreen::OnObjectFound(CGameObject*): ";
 
+// self[name](self) with Lua's own indexing, for a protected call with (self, name).
+int CallOwnMethod(lua_State* L)
+{
+    lua_pushvalue(L, 2);
+    lua_gettable(L, 1);
+    lua_pushvalue(L, 1);
+    lua_call(L, 1, 0);
+    return 0;
+}
+
 void Play(CAnimationEffector* effector)
 {
     if (PelfroFramework::CEngine* engine = PelfroFramework::GetEngine())
@@ -46,15 +56,15 @@ CLevelScreen::CLevelScreen(const std::string& className, const std::string& scri
     m_playField = new CPlayField(this);
     m_playField->SetName(scriptFile);
     m_playField->AttachTo(this);
-    m_inventory = new CLevelSideScreen("data/Scripts/Screens/Inventory.lua", "CInventory");
+    m_inventory = new CScriptedGameScreen("data/Scripts/Screens/Inventory.lua", "CInventory");
     m_inventory->AttachTo(this);
-    m_panel = new CLevelSideScreen("data/Scripts/Screens/Panel.lua", "CPanel");
+    m_panel = new CScriptedGameScreen("data/Scripts/Screens/Panel.lua", "CPanel");
     m_panel->AttachTo(this);
     host.DoFile(scriptFile);
     luabind::object made = host.ScriptCall<luabind::object>(className, className);
     if (made.is_valid() && luabind::type(made) != LUA_TNIL)
         m_levelObject = made;
-    host.CallMethod(m_panel->GetLuaObject(), "FillTaskList");
+    host.CallMethod(m_panel->GetAssociatedLuaObject(), "FillTaskList");
     if (CGameManager* manager = CGameManager::Instance())
         manager->SavePlayers();
     if (Quarnel::CResourcePreloadManager::Exists()) {
@@ -98,7 +108,7 @@ void CLevelScreen::OnLostFocus()
 {
     if (m_playField)
         m_playField->Stop();
-    for (CLevelSideScreen* side : {m_panel, m_inventory}) {
+    for (CScriptedGameScreen* side : {m_panel, m_inventory}) {
         if (side) {
             side->OnLostFocus();
             side->Stop();
@@ -206,7 +216,7 @@ void CLevelScreen::OnObjectFound(CGameObjectBase* object)
     hgeVector p3(0.0f, 0.0f);
     // A failed call gives the default vector, (0, 0).
     if (m_panel)
-        p3 = ScriptHost::Instance().ScriptCall<hgeVector>(m_panel->GetLuaObject(), "GetTaskTextPos",
+        p3 = ScriptHost::Instance().ScriptCall<hgeVector>(m_panel->GetAssociatedLuaObject(), "GetTaskTextPos",
                                                           task->GetTextSingular());
     HGE* kit = GetEngine() ? GetEngine()->GetKit() : nullptr;
     const float r1 = kit ? kit->Random_Float(-256.0f, 256.0f) : 0.0f;
@@ -245,7 +255,7 @@ void CLevelScreen::OnObjectReachPanel(CGameObjectBase* object)
     if (task) {
         task->OnFindAnimationFinished(name);
         if (m_panel)
-            ScriptHost::Instance().ScriptCall<void>(m_panel->GetLuaObject(), "UpdateTaskCaption", CTask(*task));
+            ScriptHost::Instance().ScriptCall<void>(m_panel->GetAssociatedLuaObject(), "UpdateTaskCaption", CTask(*task));
     } else {
         CGameLog::Error("OnObjectReachPanel: no task holds the object " + name);
     }
@@ -265,11 +275,33 @@ void CLevelScreen::OnObjectReachPanel(CGameObjectBase* object)
         CallLevel("OnAllItemsFound");
 }
 
+void CLevelScreen::CallLevelRaising(const std::string& method)
+{
+    lua_State* L = ScriptHost::Instance().GetLuaState();
+    const int top = lua_gettop(L);
+    // The host's handler reports the error where it happens, as for every other call.
+    lua_pushcfunction(L, OnLuaPcallError);
+    lua_pushcfunction(L, CallOwnMethod);
+    // A missing level object is indexed as nil: Lua's own error.
+    if (m_levelObject.is_valid() && m_levelObject.interpreter() == L)
+        m_levelObject.push(L);
+    else
+        lua_pushnil(L);
+    lua_pushlstring(L, method.data(), method.size());
+    if (lua_pcall(L, 2, 0, top + 1) == LUA_OK) {
+        lua_settop(L, top);
+        return;
+    }
+    const std::string text = lua_isstring(L, -1) ? lua_tostring(L, -1) : "error in " + method + " (not a text)";
+    lua_settop(L, top);
+    throw std::runtime_error(text);
+}
+
 CLevelScreen* LoadLevel(const std::string& className, const std::string& scriptFile)
 {
     auto* screen = new CLevelScreen(className, scriptFile);
     if (CGameManager* manager = CGameManager::Instance())
         manager->SetCurrentScreen(screen);
-    screen->CallLevel("OnLoaded");
+    screen->CallLevelRaising("OnLoaded");
     return screen;
 }

@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-class CLevelSideScreen;
 class CPlayField;
+class CScriptedGameScreen;
 
 class CLevelScreen : public Quarnel::CGameScreen
 {
@@ -46,8 +46,8 @@ public:
     bool HasTask(const CTask& task) const { return HasTask(task.GetTextSingular()); }
     std::list<CTask>& GetTasks() { return m_tasks; }
 
-    CLevelSideScreen* GetPanel() const { return m_panel; }
-    CLevelSideScreen* GetInventory() const { return m_inventory; }
+    CScriptedGameScreen* GetPanel() const { return m_panel; }
+    CScriptedGameScreen* GetInventory() const { return m_inventory; }
     CPlayField* GetPlayField() const { return m_playField; }
     const luabind::object& GetLevelObject() const { return m_levelObject; }
     bool HasLevelObject() const;
@@ -60,6 +60,9 @@ public:
     // The level object's method; a Lua error or a missing object is reported by the
     // script host and goes no further (these run inside frames and the destructor).
     template <typename... Args> void CallLevel(const std::string& method, const Args&... args);
+    // The level object's method on behalf of a script: reported as above, then thrown as
+    // std::runtime_error with the error's text, which the binding raises in the script.
+    void CallLevelRaising(const std::string& method);
 
 private:
     using Handle = Quarnel::ScriptSupport::EntityHandle<Quarnel::CGameObjectBase>;
@@ -68,15 +71,16 @@ private:
     void RemoveInFlight(Quarnel::CGameObjectBase* object);
 
     CPlayField* m_playField = nullptr;
-    CLevelSideScreen* m_panel = nullptr;
-    CLevelSideScreen* m_inventory = nullptr;
+    CScriptedGameScreen* m_panel = nullptr;
+    CScriptedGameScreen* m_inventory = nullptr;
     std::list<CTask> m_tasks; // a list, so the index's iterators stay valid
     std::map<std::string, std::list<CTask>::iterator> m_taskIndex;
     std::vector<Handle> m_inFlight;
     luabind::object m_levelObject;
 };
 
-// Makes the level screen, makes it current and calls the level object's "OnLoaded".
+// Makes the level screen, makes it current and calls the level object's "OnLoaded", whose
+// error is thrown (CallLevelRaising) after the report: load_level's caller is a script.
 CLevelScreen* LoadLevel(const std::string& className, const std::string& scriptFile);
 
 #include "Quarnel/Core/Script/ScriptHost.h"

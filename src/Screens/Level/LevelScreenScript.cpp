@@ -4,7 +4,7 @@
 #include "Quarnel/Scene/EntityScriptSupport.h"
 #include "Quarnel/Scene/ManagerOwned.h"
 #include "src/Screens/Level/LevelScreen.h"
-#include "src/Screens/Level/LevelSideScreen.h"
+#include "src/Screens/Level/ScriptedGameScreen.h"
 
 #include <luabind/luabind.hpp>
 
@@ -19,13 +19,13 @@ void LoadLevelScript(const std::string& className, const std::string& scriptFile
     LoadLevel(className, scriptFile);
 }
 
-CGameScreen* GetPanel(CLevelScreen* self)
+CScriptedGameScreen* GetPanel(CLevelScreen* self)
 {
     RequireLive(self);
     return self->GetPanel();
 }
 
-CGameScreen* GetInventory(CLevelScreen* self)
+CScriptedGameScreen* GetInventory(CLevelScreen* self)
 {
     RequireLive(self);
     return self->GetInventory();

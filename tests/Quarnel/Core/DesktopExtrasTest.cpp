@@ -5,7 +5,7 @@
 #include "Quarnel/Core/DesktopExtras.h"
 
 #include "EngineFixture.h"
-#include "Platform/DesktopIntegration.h"
+#include "RecordingDesktop.h"
 #include "Quarnel/Render/RenderTestKit.h"
 #include "tools/ImageFiles.h"
 
@@ -16,30 +16,6 @@
 #include <vector>
 
 namespace {
-
-class RecordingDesktop : public Platform::DesktopIntegration
-{
-public:
-    bool GetScreenSize(int& w, int& h) override
-    {
-        w = width;
-        h = height;
-        return true;
-    }
-    std::string GetDocumentsFolder() override { return documents; }
-    bool SetWallpaper(const std::string& path, std::string* error) override
-    {
-        wallpapers.push_back(path);
-        if (!portal && error)
-            *error = "no session bus: test";
-        return portal;
-    }
-
-    int width = 1024, height = 768;
-    bool portal = true;
-    std::string documents;
-    std::vector<std::string> wallpapers;
-};
 
 bool Exists(const std::string& path)
 {
@@ -57,13 +33,11 @@ protected:
         CGameLog::Instance().SetPath(m_saveFolder + "Log.html");
         CGameLog::Instance().WriteSessionHeader();
         desktop.documents = m_docs.Path() + "/Documents";
-        Platform::SetDesktopIntegration(&desktop);
         HelperKit::Substitute(&kit);
     }
     void TearDown() override
     {
         HelperKit::Substitute(nullptr);
-        Platform::SetDesktopIntegration(nullptr);
         EngineFixture::TearDown();
     }
     std::vector<std::string> Warnings() const

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <sys/stat.h>
+#include <sys/utsname.h>
 #include <unistd.h>
 
 namespace {
@@ -193,6 +194,16 @@ TEST_F(SaveFolderTest, MakeFolderPathCreatesEachLevel)
 {
     EXPECT_EQ(MakeFolderPath(m_dir / "x\\y\\z"), m_dir / "x/y/z/");
     EXPECT_TRUE(IsFolder(m_dir / "x/y/z"));
+}
+
+// Every kernel this runs on has had the preloader's background mode for years (2.6.23).
+TEST(SaveFolderVersionTest, RunningKernelCountsAsVistaOrLater)
+{
+    utsname name;
+    ASSERT_EQ(uname(&name), 0);
+    if (std::atoi(name.release) < 3)
+        GTEST_SKIP() << "kernel " << name.release;
+    EXPECT_TRUE(IsVistaOrLater());
 }
 
 // A link planted as the test file, symbolic or hard, is removed, never written through.

@@ -15,7 +15,7 @@
 #include "Quarnel/Scene/EntityManager.h"
 #include "src/Base/GameManager/GameManager.h"
 #include "src/Screens/Level/LevelScreen.h"
-#include "src/Screens/Level/LevelSideScreen.h"
+#include "src/Screens/Level/ScriptedGameScreen.h"
 
 #include <luabind/luabind.hpp>
 
@@ -125,8 +125,8 @@ void CPlayField::UpdateObjectUnderMouse()
     m_levelScreen->CallLevel("OnMouseMove", m_lastMouseX, m_lastMouseY, x, y);
 
     CGameObjectBase* found = nullptr;
-    CLevelSideScreen* panel = m_levelScreen->GetPanel();
-    CLevelSideScreen* inventory = m_levelScreen->GetInventory();
+    CScriptedGameScreen* panel = m_levelScreen->GetPanel();
+    CScriptedGameScreen* inventory = m_levelScreen->GetInventory();
     CGameObjectBase* overInventory = inventory && inventory->IsActive() ? inventory->GetObjectUnderMouse() : nullptr;
     if (panel && panel->IsActive() && panel->GetObjectUnderMouse())
         found = nullptr;
@@ -242,10 +242,10 @@ void CPlayField::DeleteObject(const std::string& name)
 
 CEntity* CPlayField::ToolEntity(const std::string& tool) const
 {
-    CLevelSideScreen* inventory = m_levelScreen->GetInventory();
+    CScriptedGameScreen* inventory = m_levelScreen->GetInventory();
     if (!inventory)
         return nullptr;
-    return ScriptHost::Instance().ScriptCall<CEntity*>(inventory->GetLuaObject(), "GetToolObject", tool);
+    return ScriptHost::Instance().ScriptCall<CEntity*>(inventory->GetAssociatedLuaObject(), "GetToolObject", tool);
 }
 
 void CPlayField::SetTool(const std::string& tool)
@@ -280,8 +280,8 @@ void CPlayField::OnObjectFound(CGameObjectBase* object)
 
 void CPlayField::OnToolFound(const std::string& tool, CGameObjectBase* object, CGameObjectBase* object2)
 {
-    if (CLevelSideScreen* inventory = m_levelScreen->GetInventory())
-        ScriptHost::Instance().ScriptCall<void>(inventory->GetLuaObject(), "AddTool", tool, object, object2);
+    if (CScriptedGameScreen* inventory = m_levelScreen->GetInventory())
+        ScriptHost::Instance().ScriptCall<void>(inventory->GetAssociatedLuaObject(), "AddTool", tool, object, object2);
     if (m_levelScreen->HasLevelObject()) {
         m_levelScreen->CallLevel("OnToolFound", object);
         return;

@@ -1,25 +1,43 @@
 // The game application on the real kit (offscreen video) with the demo data folder: it
-// starts to the menu, draws it, and keeps the profiles a player made for the next start.
+// plays the intro movie, which a click or a key skips, starts to the menu, draws it,
+// announces the level's textures to the preloader, keeps the profiles a player made for the
+// next start, and keeps a player's finds in the demo level, whose end leads back to the menu.
 #include "src/Base/GameApp/GameApp.h"
 
+#include "Quarnel/Audio/MovieEntity.h"
 #include "Quarnel/Core/GameLog.h"
 #include "Quarnel/Core/Script/ScriptHost.h"
-#include "Quarnel/GUI/Console.h"
+#include "Quarnel/Core/ScriptUtilityFunctions.h"
+#include "Quarnel/GUI/GameObjectBase.h"
 #include "Quarnel/GUI/ListboxEntity.h"
 #include "Quarnel/GUI/ScreenEx.h"
+#include "Quarnel/GUI/TextEntity.h"
+#include "Quarnel/Render/ResourceManager.h"
+#include "Quarnel/Render/ResourcePreloadManager.h"
 #include "Quarnel/Scene/EntityManager.h"
 #include "src/Base/GameManager/GameManager.h"
+#include "src/Screens/Level/LevelScreen.h"
 #include "src/Screens/Level/PlayField/PlayField.h"
+#include "src/Screens/Level/ScriptedGameScreen.h"
 
 #include "Support/CurrentFolder.h"
 #include "Support/TempDir.h"
+#include "tools/MovieFiles.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <dirent.h>
+#include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -51,6 +69,101 @@ void LargeDesktop(GameApp& app)
     });
 }
 
+// Events for the kit's next pump, as a player's input would come.
+void PushKey(SDL_Scancode scancode, bool down)
+{
+    SDL_Event event{};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.scancode = scancode;
+    event.key.keysym.sym = SDL_GetKeyFromScancode(scancode);
+    SDL_PushEvent(&event);
+}
+
+void PostKey(SDL_Scancode key)
+{
+    PushKey(key, true);
+    PushKey(key, false);
+}
+
+void PostClick(int x, int y)
+{
+    SDL_Event event{};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.x = x;
+    event.motion.y = y;
+    SDL_PushEvent(&event);
+    event = SDL_Event{};
+    event.type = SDL_MOUSEBUTTONDOWN;
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.state = SDL_PRESSED;
+    event.button.x = x;
+    event.button.y = y;
+    SDL_PushEvent(&event);
+    event.type = SDL_MOUSEBUTTONUP;
+    event.button.state = SDL_RELEASED;
+    SDL_PushEvent(&event);
+}
+
+void PostFocus(bool gained)
+{
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
+    SDL_PushEvent(&event);
+}
+
+// Runs the body after the given seconds of game time, on the game manager's timer.
+void At(float seconds, std::function<void()> body)
+{
+    CGameManager::Instance()->GetGlobalTimer().Add(std::move(body), seconds);
+}
+
+// One step of a scripted run: its body runs at least the delay after the step before, in a
+// later frame, so input a step posts has reached the game by the next one however long
+// the frames are.
+struct SStep
+{
+    float delay;
+    std::function<void()> body;
+};
+
+// Schedules the steps and ends the game after the last, also when a step's assertion
+// failed. The count of steps that ran, for a check after the run.
+std::shared_ptr<size_t> Play(std::vector<SStep> steps)
+{
+    auto all = std::make_shared<std::vector<SStep>>(std::move(steps));
+    auto ran = std::make_shared<size_t>(0);
+    std::shared_ptr<std::function<void(size_t)>> next = std::make_shared<std::function<void(size_t)>>();
+    *next = [all, ran, next](size_t i) {
+        if (i == all->size()) {
+            GetGameApp()->Exit();
+            *next = nullptr; // the last step frees the chain
+            return;
+        }
+        At((*all)[i].delay, [all, ran, next, i] {
+            (*all)[i].body();
+            ++*ran;
+            (*next)(i + 1);
+        });
+    };
+    (*next)(0);
+    return ran;
+}
+
+// The player skips the intro once its skip buttons take part in the frames.
+const SStep kSkipIntro = {0.05f, [] { PostKey(SDL_SCANCODE_ESCAPE); }};
+
+Quarnel::CScreenEx* CurrentScreen()
+{
+    return CGameManager::Instance()->GetCurrentScreen();
+}
+
+PelfroFramework::CMovieEntity* IntroMovie(GameApp& app)
+{
+    return dynamic_cast<PelfroFramework::CMovieEntity*>(app.GetEntityManager()->FindEntity("CDemoIntro.Movie"));
+}
+
 // The game in its own folder beside the demo data, with a save folder of its own.
 class GameAppTest : public ::testing::Test
 {
@@ -70,6 +183,34 @@ protected:
     }
 
     std::string SaveFolder() const { return m_dir / "home/Tandril Game Studios/Dunmirth - Hollowmere/SE/"; }
+    std::string StateFile(const std::string& player) const { return SaveFolder() + "data/" + player + "_state.xml"; }
+
+    // The demo data with data/Movies holding only the given files, and no log of an earlier
+    // start.
+    void UseMovies(const std::map<std::string, std::string>& files)
+    {
+        const std::string data = m_dir / "work/data";
+        struct stat info;
+        ASSERT_EQ(lstat(data.c_str(), &info), 0);
+        if (S_ISLNK(info.st_mode)) {
+            ASSERT_EQ(unlink(data.c_str()), 0);
+            ASSERT_EQ(mkdir(data.c_str(), 0755), 0);
+            DIR* source = opendir(QUARNEL_SOURCE_DIR "/data");
+            ASSERT_NE(source, nullptr);
+            while (dirent* entry = readdir(source)) {
+                std::string name = entry->d_name;
+                if (name != "." && name != ".." && name != "Movies") {
+                    EXPECT_EQ(symlink((QUARNEL_SOURCE_DIR "/data/" + name).c_str(), (data + "/" + name).c_str()), 0);
+                }
+            }
+            closedir(source);
+        }
+        std::filesystem::remove_all(data + "/Movies");
+        ASSERT_EQ(mkdir((data + "/Movies").c_str(), 0755), 0);
+        for (const auto& file : files)
+            m_dir.Write("work/data/Movies/" + file.first, file.second);
+        unlink((SaveFolder() + "Log.html").c_str());
+    }
 
     // Runs the body in a child process, as one start of the game: singletons and the Lua
     // state end with it. False when the child failed.
@@ -98,11 +239,14 @@ TEST_F(GameAppTest, StartsToTheMenuAndDrawsIt)
         GameApp app;
         LargeDesktop(app);
         ASSERT_TRUE(app.Init());
-        // More than the menu's fade in; the script ends the game as the Exit button does.
-        ASSERT_TRUE(ScriptHost::Instance().DoString("GTimerDoString('APP:Exit()', 1.5)"));
+        // Past the intro, then more than the menu's fade in; the game ends as the Exit button
+        // ends it.
+        auto ran = Play({kSkipIntro, {1.3f, [] {}}});
         app.Run();
+        EXPECT_EQ(*ran, 2u);
         CEntityManager* manager = app.GetEntityManager();
         ASSERT_NE(manager, nullptr);
+        EXPECT_EQ(manager->FindEntity("CDemoIntro"), nullptr) << "the intro faded out and went";
         auto* menu = dynamic_cast<Quarnel::CScreenEx*>(manager->FindEntity("MainMenu"));
         ASSERT_NE(menu, nullptr);
         EXPECT_EQ(CGameManager::Instance()->GetCurrentScreen(), menu);
@@ -130,31 +274,6 @@ TEST_F(GameAppTest, StartsToTheMenuAndDrawsIt)
     EXPECT_EQ(LitPixels(bmp, 0, 704, 64, 768), 0) << "the clear colour";
 }
 
-TEST_F(GameAppTest, PlayOpensTheDemoLevelWhoseFindsRunWithoutScriptErrors)
-{
-    EXPECT_TRUE(RunOnce([&] {
-        GameApp app;
-        LargeDesktop(app);
-        ASSERT_TRUE(app.Init());
-        // What the menu's Play runs; then a ball found, as the level's click on it finds it.
-        ASSERT_TRUE(ScriptHost::Instance().DoString(
-            "OnPlay() GTimerDoString('play_field:OnObjectFound(play_field:GetObject(\"Ball1\"))', 0.3) "
-            "GTimerDoString('APP:Exit()', 0.6)"));
-        app.Run();
-        CEntityManager* manager = app.GetEntityManager();
-        ASSERT_NE(manager, nullptr);
-        CPlayField* field = nullptr;
-        for (PelfroFramework::CEntity* entity : manager->GetEntities())
-            if (auto* found = dynamic_cast<CPlayField*>(entity))
-                field = found;
-        ASSERT_NE(field, nullptr) << "the level's play field";
-        EXPECT_TRUE(field->HasObject("Ball2"));
-        EXPECT_FALSE(field->HasObject("Ball1")) << "found, it left the play field";
-        for (const std::string& line : Quarnel::CConsole::Instance()->GetOutput())
-            ADD_FAILURE() << "console: " << line;
-    }));
-}
-
 TEST_F(GameAppTest, AProfileMadeInTheMenuIsThereAtTheNextStart)
 {
     EXPECT_TRUE(RunOnce([] {
@@ -172,8 +291,8 @@ TEST_F(GameAppTest, AProfileMadeInTheMenuIsThereAtTheNextStart)
         GameApp app;
         LargeDesktop(app);
         ASSERT_TRUE(app.Init());
-        // A few frames, so the entities the menu made are adopted.
-        ASSERT_TRUE(ScriptHost::Instance().DoString("GTimerDoString('APP:Exit()', 0.1)"));
+        // Past the intro, and a few frames, so the entities the menu made are adopted.
+        Play({kSkipIntro, {0.1f, [] {}}});
         app.Run();
         CGameManager* manager = CGameManager::Instance();
         ASSERT_EQ(manager->GetProfilesCount(), 1);
@@ -187,6 +306,366 @@ TEST_F(GameAppTest, AProfileMadeInTheMenuIsThereAtTheNextStart)
         ASSERT_EQ(players->GetItems().size(), 1u);
         EXPECT_EQ(players->GetItems()[0].text, "Tamsin");
     })) << "second start";
+}
+
+// Each way a player skips the intro, after it has played a while.
+TEST_F(GameAppTest, TheIntroPlaysBeforeTheMenuAndAClickOrAKeySkipsIt)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void()> skip;
+    } cases[] = {
+        {"Escape", [] { PostKey(SDL_SCANCODE_ESCAPE); }},
+        {"Space", [] { PostKey(SDL_SCANCODE_SPACE); }},
+        {"Enter", [] { PostKey(SDL_SCANCODE_RETURN); }},
+        {"a click", [] { PostClick(300, 200); }},
+    };
+    for (const auto& c : cases) {
+        const bool passed = RunOnce([&] {
+            GameApp app;
+            LargeDesktop(app);
+            ASSERT_TRUE(app.Init());
+            ASSERT_NE(CurrentScreen(), nullptr);
+            EXPECT_EQ(CurrentScreen()->GetName(), "CDemoIntro");
+            auto ran = Play({{0.3f,
+                              [&] {
+                                  EXPECT_EQ(CurrentScreen()->GetName(), "CDemoIntro");
+                                  EXPECT_EQ(app.GetEntityManager()->FindEntity("MainMenu"), nullptr);
+                                  PelfroFramework::CMovieEntity* movie = IntroMovie(app);
+                                  ASSERT_NE(movie, nullptr);
+                                  EXPECT_TRUE(movie->IsPlaying());
+                                  EXPECT_GT(movie->GetUploadedFrames(), 1) << "frames were shown";
+                                  EXPECT_EQ(movie->GetSoundFile(), "data\\Movies\\DemoIntro.ogg");
+                                  c.skip();
+                              }},
+                             {0.05f,
+                              [&] {
+                                  ASSERT_NE(CurrentScreen(), nullptr);
+                                  EXPECT_EQ(CurrentScreen()->GetName(), "MainMenu");
+                                  // The intro fades out over the menu, its movie stopped where it was.
+                                  PelfroFramework::CMovieEntity* movie = IntroMovie(app);
+                                  ASSERT_NE(movie, nullptr);
+                                  EXPECT_TRUE(movie->IsPaused());
+                              }},
+                             {0.5f, [] {}}});
+            app.Run();
+            EXPECT_EQ(*ran, 3u);
+            EXPECT_EQ(app.GetEntityManager()->FindEntity("CDemoIntro"), nullptr);
+            EXPECT_NE(app.GetEntityManager()->FindEntity("MainMenu.Play"), nullptr);
+        });
+        EXPECT_TRUE(passed) << c.name;
+    }
+}
+
+// Whatever the movie file, the game reaches its menu: the movie entity's row says why there
+// was no intro.
+TEST_F(GameAppTest, AMissingOrBrokenIntroMovieGoesStraightToTheMenu)
+{
+    const struct
+    {
+        const char* name;
+        std::map<std::string, std::string> movies;
+        const char* row;
+    } cases[] = {
+        {"no movie", {}, "Can't open movie file: "},
+        {"no Theora stream", {{"DemoIntro.ogv", std::string(5000, 'x')}}, "Can't find theora stream in file: "},
+    };
+    for (const auto& c : cases) {
+        UseMovies(c.movies);
+        const bool passed = RunOnce([&] {
+            GameApp app;
+            LargeDesktop(app);
+            ASSERT_TRUE(app.Init());
+            // The intro's first update is in the second frame at the latest.
+            auto menuIsCurrent = [] {
+                ASSERT_NE(CurrentScreen(), nullptr);
+                EXPECT_EQ(CurrentScreen()->GetName(), "MainMenu");
+            };
+            auto ran = Play({{0.01f, [] {}}, {0.01f, menuIsCurrent}});
+            app.Run();
+            EXPECT_EQ(*ran, 2u);
+        });
+        EXPECT_TRUE(passed) << c.name;
+        const std::string log = TempDir::Read(SaveFolder() + "Log.html");
+        EXPECT_NE(log.find(c.row), std::string::npos) << c.name;
+    }
+}
+
+// A short intro of its own without a soundtrack: a focus loss stops it where it is, the
+// focus gain goes on, and its end leads to the menu without any input.
+TEST_F(GameAppTest, TheIntroSitsOutAFocusLossAndItsEndLeadsToTheMenu)
+{
+    MovieFiles::SMovieSpec spec;
+    spec.width = 64;
+    spec.height = 48;
+    spec.frames = 25; // one second
+    UseMovies({{"DemoIntro.ogv", MovieFiles::Encode(spec)}});
+    const bool passed = RunOnce([&] {
+        GameApp app;
+        LargeDesktop(app);
+        ASSERT_TRUE(app.Init());
+        double clock = 0;
+        auto ran = Play({{0.2f, [] { PostFocus(false); }},
+                         {0.05f,
+                          [&] {
+                              PelfroFramework::CMovieEntity* movie = IntroMovie(app);
+                              ASSERT_NE(movie, nullptr);
+                              EXPECT_TRUE(movie->IsPaused());
+                              EXPECT_TRUE(movie->IsPlaying());
+                              clock = movie->GetClock();
+                          }},
+                         {0.3f,
+                          [&] {
+                              PelfroFramework::CMovieEntity* movie = IntroMovie(app);
+                              ASSERT_NE(movie, nullptr);
+                              EXPECT_EQ(movie->GetClock(), clock) << "the clock stood still";
+                              EXPECT_EQ(CurrentScreen()->GetName(), "CDemoIntro");
+                              PostFocus(true);
+                          }},
+                         {0.05f,
+                          [&] {
+                              PelfroFramework::CMovieEntity* movie = IntroMovie(app);
+                              ASSERT_NE(movie, nullptr);
+                              EXPECT_FALSE(movie->IsPaused());
+                              EXPECT_GT(movie->GetClock(), clock);
+                              EXPECT_EQ(CurrentScreen()->GetName(), "CDemoIntro");
+                          }},
+                         {1.6f, [] {}}});
+        app.Run();
+        EXPECT_EQ(*ran, 5u);
+        ASSERT_NE(CurrentScreen(), nullptr);
+        EXPECT_EQ(CurrentScreen()->GetName(), "MainMenu");
+        EXPECT_EQ(app.GetEntityManager()->FindEntity("CDemoIntro"), nullptr);
+    });
+    EXPECT_TRUE(passed);
+}
+
+// The menu announces every texture of the level's folder under the names the level's own
+// loads cache them by, and the level's start asks for them to be loaded.
+TEST_F(GameAppTest, TheMenuAnnouncesTheLevelTexturesAndTheLevelRequestsThem)
+{
+    std::vector<std::string> expected;
+    DIR* folder = opendir(QUARNEL_SOURCE_DIR "/data/Textures/Level");
+    ASSERT_NE(folder, nullptr);
+    while (dirent* entry = readdir(folder))
+        if (entry->d_name[0] != '.')
+            expected.push_back(Quarnel::ToLowerPath(std::string("data/Textures/Level/") + entry->d_name));
+    closedir(folder);
+    std::sort(expected.begin(), expected.end());
+    ASSERT_FALSE(expected.empty());
+    const bool passed = RunOnce([&] {
+        GameApp app;
+        LargeDesktop(app);
+        ASSERT_TRUE(app.Init());
+        Quarnel::CResourcePreloadManager* preloader = Quarnel::CResourcePreloadManager::Instance();
+        auto group = [&]() -> std::vector<Quarnel::CResourcePreloadManager::PreloadGroup> {
+            std::vector<Quarnel::CResourcePreloadManager::PreloadGroup> found;
+            for (auto& g : preloader->GetGroups())
+                if (g.name == "demolevel")
+                    found.push_back(g);
+            return found;
+        };
+        EXPECT_TRUE(group().empty()) << "not before the menu";
+        auto ran = Play({kSkipIntro,
+                         {0.05f,
+                          [&] {
+                              ASSERT_EQ(CurrentScreen()->GetName(), "MainMenu");
+                              auto groups = group();
+                              ASSERT_EQ(groups.size(), 1u);
+                              EXPECT_EQ(groups[0].age, 0);
+                              std::vector<std::string> files;
+                              for (const auto& file : groups[0].files)
+                                  files.push_back(file.path);
+                              std::sort(files.begin(), files.end());
+                              EXPECT_EQ(files, expected);
+                              // What the menu's Play does for a player.
+                              ASSERT_TRUE(ScriptHost::Instance().DoString(
+                                  "GM:AddPlayer('Tamsin') GM:SetCurrPlayer('Tamsin') OnPlay()"));
+                          }},
+                         {0.05f, [&] {
+                              auto groups = group();
+                              ASSERT_EQ(groups.size(), 1u);
+                              EXPECT_EQ(groups[0].age, 1) << "one screen change";
+                              EXPECT_TRUE(preloader->IsPending());
+                              Quarnel::CResourceManager* cache = Quarnel::CResourceManager::Instance();
+                              for (const auto& file : groups[0].files)
+                                  EXPECT_GE(cache->GetTextureRefCount(file.path), 0)
+                                      << file.path << " is not a name the level loaded";
+                          }}});
+        app.Run();
+        EXPECT_EQ(*ran, 3u);
+    });
+    EXPECT_TRUE(passed);
+}
+
+// The level the menu's Play started, as the current screen.
+CLevelScreen* CurrentLevel()
+{
+    return dynamic_cast<CLevelScreen*>(CGameManager::Instance()->GetCurrentScreen());
+}
+
+bool Lua(const std::string& code)
+{
+    return ScriptHost::Instance().DoString(code);
+}
+
+// A start of the game up to its menu, the intro ended at once as its skip ends it.
+bool StartToTheMenu(GameApp& app)
+{
+    LargeDesktop(app);
+    return app.Init() && Lua("GM:GetCurrentScreen():GetAssociatedLuaObject():End()");
+}
+
+// A start of the game where a new player, Tamsin, pressed Play, then the Lua line ran;
+// false when it did not get so far.
+bool StartPlaying(GameApp& app, const std::string& then)
+{
+    return StartToTheMenu(app) && Lua("GM:AddPlayer('Tamsin') GM:SetCurrPlayer('Tamsin') OnPlay() " + then) &&
+           CurrentLevel() != nullptr;
+}
+
+// Some text of the menu (its status line among them) reads so.
+bool MenuSays(GameApp& app, const std::string& text)
+{
+    PelfroFramework::CEntity* menu = app.GetEntityManager()->FindEntity("MainMenu");
+    if (!menu)
+        return false;
+    for (PelfroFramework::CEntity* child : menu->GetChildren())
+        if (auto* label = dynamic_cast<Quarnel::CTextEntity*>(child))
+            if (label->GetText() == text)
+                return true;
+    return false;
+}
+
+TEST_F(GameAppTest, PlayWithoutAPlayerAsksForAName)
+{
+    EXPECT_TRUE(RunOnce([] {
+        GameApp app;
+        ASSERT_TRUE(StartToTheMenu(app));
+        ASSERT_TRUE(Lua("OnPlay() GTimerDoString('APP:Exit()', 0.1)"));
+        app.Run();
+        EXPECT_EQ(CurrentLevel(), nullptr);
+        EXPECT_TRUE(MenuSays(app, "Type your name and press Enter"));
+    }));
+}
+
+TEST_F(GameAppTest, FindsInTheDemoLevelAreKeptForTheNextStart)
+{
+    const std::string stateFile = StateFile("Tamsin");
+    EXPECT_TRUE(RunOnce([&] {
+        GameApp app;
+        // Two finds as the level's click makes them.
+        ASSERT_TRUE(StartPlaying(app, "play_field:OnObjectFound(play_field:GetObject('Ball1')) "
+                                      "play_field:OnObjectFound(play_field:GetObject('Star1'))"));
+        CLevelScreen* level = CurrentLevel();
+        // And the key taken as the level's click takes it.
+        level->CallLevel("OnObjectMouseDown", level->GetPlayField()->GetObject("Key"), 1);
+        // Saved at once: a kill of the process now loses nothing.
+        const std::string saved = TempDir::Read(stateFile);
+        EXPECT_NE(saved.find("Value=\"Ball1\""), std::string::npos) << saved;
+        EXPECT_NE(saved.find("Value=\"Star1\""), std::string::npos) << saved;
+        EXPECT_NE(saved.find("Name=\"Tools\" Value=\"Key\""), std::string::npos) << saved;
+        // The flights (1.85 s) and the fade end before the exit.
+        ASSERT_TRUE(Lua("GTimerDoString('APP:Exit()', 2.4)"));
+        app.Run();
+        EXPECT_EQ(CurrentLevel(), level);
+        EXPECT_EQ(level->GetObjectsInFlight(), 0u);
+    })) << "first start";
+    const std::string saved = TempDir::Read(stateFile);
+    EXPECT_NE(saved.find("<Tag Name=\"DemoLevel\">"), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("Complete"), std::string::npos) << saved;
+
+    EXPECT_TRUE(RunOnce([] {
+        GameApp app;
+        ASSERT_TRUE(StartToTheMenu(app));
+        ASSERT_TRUE(Lua("OnPlay() GTimerDoString('APP:Exit()', 0.1)"));
+        app.Run();
+        // The menu, hidden by Play, told the progress.
+        EXPECT_TRUE(MenuSays(app, "Demo level: 2 of 7 found"));
+        CLevelScreen* level = CurrentLevel();
+        ASSERT_NE(level, nullptr);
+        CPlayField* field = level->GetPlayField();
+        // What was found is neither in the scene nor in a task; the rest is.
+        for (const char* name : {"Ball1", "Star1"}) {
+            EXPECT_FALSE(field->HasObject(name)) << name;
+            EXPECT_FALSE(level->IsTaskObject(name)) << name;
+        }
+        for (const char* name : {"Ball2", "Star2", "Ring1", "Ring2", "Box", "Key"})
+            EXPECT_TRUE(field->HasObject(name)) << name;
+        EXPECT_EQ(level->GetTask("Ball2").GetNumberOfObjects(), 1);
+        EXPECT_EQ(level->GetTask("Star2").GetNumberOfObjects(), 3);
+        EXPECT_EQ(level->GetTask("Box").GetNumberOfObjects(), 1);
+        // The key is in the inventory again, not in the scene.
+        EXPECT_FALSE(field->GetObject("Key")->IsVisible());
+        EXPECT_NE(level->GetInventory()->GetObject("Key_icon"), nullptr);
+    })) << "second start";
+}
+
+// The texts of the game that hold the fragment.
+int TextsHolding(GameApp& app, const std::string& fragment)
+{
+    int count = 0;
+    CEntityManager* manager = app.GetEntityManager();
+    for (const auto* list : {&manager->GetEntities(), &manager->GetPending()})
+        for (PelfroFramework::CEntity* entity : *list)
+            if (auto* text = dynamic_cast<Quarnel::CTextEntity*>(entity))
+                count += text->GetText().find(fragment) != std::string::npos;
+    return count;
+}
+
+TEST_F(GameAppTest, EscapeInTheLevelGoesBackToTheMenuWithTheFindsKept)
+{
+    EXPECT_TRUE(RunOnce([&] {
+        GameApp app;
+        ASSERT_TRUE(StartPlaying(app, "play_field:OnObjectFound(play_field:GetObject('Ball2'))"));
+        EXPECT_EQ(TextsHolding(app, "Balls"), 1) << "the panel's caption";
+        Quarnel::Timer& timer = CGameManager::Instance()->GetGlobalTimer();
+        timer.Add([] { PushKey(SDL_SCANCODE_ESCAPE, true); }, 0.3f, "escape down");
+        timer.Add([] { PushKey(SDL_SCANCODE_ESCAPE, false); }, 0.4f, "escape up");
+        ASSERT_TRUE(Lua("GTimerDoString('APP:Exit()', 0.8)"));
+        app.Run();
+        EXPECT_EQ(app.GetEntityManager()->FindEntity("CDemoLevel"), nullptr) << "the level is gone";
+        EXPECT_TRUE(Lua("assert(GM:GetCurrentScreen():GetName() == 'MainMenu')"));
+        EXPECT_TRUE(MenuSays(app, "Demo level: 1 of 7 found"));
+        EXPECT_EQ(TextsHolding(app, "Balls"), 0) << "the panel's captions go with the level";
+    }));
+}
+
+TEST_F(GameAppTest, FindingEverythingEndsTheLevelWithACaptionBackInTheMenu)
+{
+    EXPECT_TRUE(RunOnce([&] {
+        GameApp app;
+        ASSERT_TRUE(StartPlaying(app, "for _, name in ipairs(DEMO_LEVEL_OBJECTS) do "
+                                      "  play_field:OnObjectFound(play_field:GetObject(name)) end"));
+        CEntityManager* entities = app.GetEntityManager();
+        // The caption shows from the end of the last flight (1.85 s) for 2 s.
+        bool captionShown = false;
+        CGameManager::Instance()->GetGlobalTimer().Add(
+            [&] { captionShown = entities->FindEntity("CDemoLevel.LevelComplete") != nullptr; }, 3.0f, "caption");
+        ASSERT_TRUE(Lua("GTimerDoString('APP:Exit()', 4.5)"));
+        app.Run();
+        EXPECT_TRUE(captionShown);
+        EXPECT_EQ(entities->FindEntity("CDemoLevel"), nullptr) << "the level is gone";
+        auto* menu = dynamic_cast<Quarnel::CScreenEx*>(entities->FindEntity("MainMenu"));
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(CGameManager::Instance()->GetCurrentScreen(), menu);
+        EXPECT_TRUE(menu->IsVisible());
+        auto* scene = dynamic_cast<Quarnel::CScreenEx*>(entities->FindEntity("DemoScreen"));
+        ASSERT_NE(scene, nullptr);
+        EXPECT_TRUE(scene->IsVisible());
+        EXPECT_TRUE(MenuSays(app, "Demo level complete"));
+        EXPECT_EQ(TempDir::Read(SaveFolder() + "Log.html").find("Lua error:"), std::string::npos)
+            << "the whole road runs without script errors";
+        EXPECT_NE(TempDir::Read(StateFile("Tamsin")).find("Name=\"Complete\""), std::string::npos);
+        // Play on a finished level starts it over.
+        ASSERT_TRUE(Lua("OnPlay()"));
+        CLevelScreen* again = CurrentLevel();
+        ASSERT_NE(again, nullptr);
+        EXPECT_TRUE(again->GetPlayField()->HasObject("Ball1"));
+        EXPECT_TRUE(again->IsTaskObject("Box"));
+        EXPECT_EQ(TempDir::Read(StateFile("Tamsin")).find("Complete"), std::string::npos);
+    })) << "the level's end";
 }
 
 } // namespace

@@ -1,11 +1,12 @@
 #pragma once
-// A level on the GUI fixture: test versions of the Panel and Inventory scripts and a level
-// script whose every callback appends "frame:text" to the Lua list "log". The frame runs
+// A level on the GUI fixture: test versions of the Panel and Inventory scripts (callbacks
+// they do not define do nothing) and a level script whose every callback appends
+// "frame:text" to the Lua list "log". The frame runs
 // at a fixed dt of 1/64; the kit's random numbers are their lower bounds.
 
 #include "src/Screens/Level/LevelScreen.h"
-#include "src/Screens/Level/LevelSideScreen.h"
 #include "src/Screens/Level/PlayField/PlayField.h"
+#include "src/Screens/Level/ScriptedGameScreen.h"
 #include "src/Base/GameManager/GameManager.h"
 #include "Quarnel/Core/Script/ConsoleSink.h"
 #include "Quarnel/Saving/StringTable.h"
@@ -35,16 +36,16 @@ function CPanel(name, screen)
         L("UpdateTaskCaption " .. task:GetTextSingular() .. " " .. task:GetNumberOfObjects() .. " " ..
           task:GetNumberOfObjectsWithFindAnimationPlaying())
     end
-    function o:OnUpdate(dt) end
-    return o
+    function o:OnObjectMouseDown(object) L(self.screen:GetName() .. " OnObjectMouseDown " .. object:GetName()) end
+    return setmetatable(o, quiet_screen)
 end)");
         m_work.Write("data/Scripts/Screens/Inventory.lua", R"(
 function CInventory(name, screen)
     local o = {screen = screen, tools = {}}
     function o:GetToolObject(tool) return self.tools[tool] end
     function o:AddTool(tool, a, b) L("AddTool " .. tool) self.tools[tool] = a end
-    function o:OnUpdate(dt) end
-    return o
+    function o:OnObjectMouseDown(object) L(self.screen:GetName() .. " OnObjectMouseDown " .. object:GetName()) end
+    return setmetatable(o, quiet_screen)
 end)");
         m_work.Write("level.lua", R"(
 local quiet = {OnMouseMove = 1, OnUpdate = 1, OnUpdateCursorOverObject = 1}
@@ -64,12 +65,13 @@ function CLevel(class)
     return o
 end)");
         Run(R"(
+quiet_screen = {__index = function() return function() end end}
 log = {} frame = 0 handlers = {}
 function L(text) log[#log + 1] = frame .. ":" .. text end)");
     }
     void TearDown() override
     {
-        Run("log = nil handlers = nil");
+        Run("log = nil handlers = nil quiet_screen = nil");
         GameObjectTest::TearDown();
     }
 

@@ -65,6 +65,39 @@ TEST_F(LevelScreenTest, LoadLevelRunsTheScriptsInOrderAndMakesTheScreenCurrent)
     EXPECT_TRUE(Run("assert(play_field:GetLevelScreen():GetPanel():GetName() == 'CPanel')"));
 }
 
+// The script that called load_level hears of a failing "OnLoaded" (after the report), as it
+// does of a level class that made no object; the screen is made and current all the same.
+TEST_F(LevelScreenTest, OnLoadedErrorsReachTheScriptThatLoadedTheLevel)
+{
+    struct SCase
+    {
+        const char* what;
+        const char* setup;
+        const char* className;
+        const char* raised;
+    };
+    const SCase cases[] = {
+        {"a failing OnLoaded", "handlers.OnLoaded = function() error('loaded fails') end", "CLevel", "loaded fails"},
+        {"no level object", "function CNoLevel() return nil end", "CNoLevel", "nil value"},
+    };
+    for (const SCase& c : cases) {
+        Run(c.setup);
+        const size_t errorsBefore = LuaErrorCount();
+        ASSERT_TRUE(Run(std::string("T.ok, T.err = pcall(load_level, '") + c.className + "', 'level.lua')")) << c.what;
+        EXPECT_FALSE(Get<bool>("ok")) << c.what;
+        EXPECT_NE(Get<std::string>("err").find(c.raised), std::string::npos) << c.what << ": " << Get<std::string>("err");
+        EXPECT_GT(LuaErrorCount(), errorsBefore) << c.what;
+        auto* level = dynamic_cast<CLevelScreen*>(CGameManager::Instance()->GetCurrentScreen());
+        ASSERT_NE(level, nullptr) << c.what;
+        EXPECT_EQ(level->GetName(), c.className);
+        Run("handlers.OnLoaded = nil");
+    }
+    // A script that does not catch it fails at that line.
+    Run("handlers.OnLoaded = function() error('loaded fails') end");
+    EXPECT_FALSE(Run("load_level('CLevel', 'level.lua') T.after = true"));
+    EXPECT_TRUE(Run("assert(T.after == nil)"));
+}
+
 TEST_F(LevelScreenTest, TheRoadOfOneClick)
 {
     CLevelScreen* level = FruitLevel({"apple"});

@@ -30,6 +30,25 @@ protected:
         return object ? object->GetName() : "";
     }
 
+    // Two frames with the mouse moving onto the point: the panel and the inventory test the
+    // mouse only when it moves, and the play field reads their answer of the frame before.
+    void Hover(float x, float y)
+    {
+        MouseAt(x + 1, y);
+        Step();
+        MouseAt(x, y);
+        Step();
+    }
+    // The line logged at any frame.
+    bool Logged(const std::string& text)
+    {
+        const std::vector<std::string> log = Log();
+        return std::any_of(log.begin(), log.end(), [&](const std::string& line) {
+            return line.size() > text.size() && line.compare(line.size() - text.size(), text.size(), text) == 0 &&
+                   line[line.size() - text.size() - 1] == ':';
+        });
+    }
+
     CLevelScreen* m_level = nullptr;
     CPlayField* m_field = nullptr;
 };
@@ -82,18 +101,25 @@ TEST_F(PlayFieldTest, PanelAndInventoryBlockTheSceneBelowThem)
 {
     Add(m_level, "apple", 100, 100);
     m_level->GetPanel()->CreateObject("panel_item", Opaque("item.png", 20, 20), 100, 100, 0, 0, 1, 1);
-    MouseAt(100, 100);
-    m_level->GetPanel()->TestMouse();
+    Hover(100, 100);
     EXPECT_EQ(UnderMouseAt(100, 100), "");
+    ClearLog();
+    Click(100, 100); // the press goes to the panel, not to the scene below it
+    EXPECT_TRUE(Logged("CPanel OnObjectMouseDown panel_item"));
+    EXPECT_FALSE(Logged("OnObjectMouseDown apple 1"));
     m_level->GetPanel()->DeleteObject("panel_item");
-    m_level->GetPanel()->TestMouse();
+    Hover(100, 100);
     EXPECT_EQ(UnderMouseAt(100, 100), "apple");
 
     // Over the inventory: nothing without a tool or over the held tool itself; the scene
     // below while another tool is held.
     m_level->GetInventory()->CreateObject("key", Opaque("key.png", 20, 20), 100, 100, 0, 0, 1, 1);
-    m_level->GetInventory()->TestMouse();
+    Hover(100, 100);
     EXPECT_EQ(UnderMouseAt(100, 100), "");
+    ClearLog();
+    Click(100, 100);
+    EXPECT_TRUE(Logged("CInventory OnObjectMouseDown key"));
+    EXPECT_FALSE(Logged("OnObjectMouseDown apple 1"));
     m_field->SetTool("key"); // the inventory script gives no entity for it: nothing to raise
     EXPECT_EQ(UnderMouseAt(100, 100), "");
     m_field->SetTool("lamp");
