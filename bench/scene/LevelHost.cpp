@@ -17,14 +17,16 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
+#include <functional>
 #include <string>
 #include <time.h>
 
 namespace {
 
-// The menu's "Play" button (a control's position is its rect's middle).
+// The menu's name field and "Play" button (a control's position is its rect's middle).
 const float kPlayX = 170, kPlayY = 530;
-const float kMenuSeconds = 1.0f;
+const char kPlayerName[] = "Bench";
 const float kLoadSeconds = 10.0f;
 // A find flies to the panel in a little under two seconds.
 const float kFindSeconds = 1.9f;
@@ -62,6 +64,20 @@ public:
         // of the logical size, as the menu's check box would set it.
         CGameManager::Instance()->SetFullScreen(false);
         CFrameSplit::SetScreen(int(GetWidth()), int(GetHeight()));
+        // A player's way to the level, each step some time after the one before.
+        After(0.5f, [this] { PushButton(true, 512, 384); }); // skips the intro
+        After(0.05f, [this] { PushButton(false, 512, 384); });
+        for (const char* c = kPlayerName; *c; ++c)
+            After(c == kPlayerName ? 1.0f : 0.05f, [this, c] { PushText(*c); });
+        After(0.05f, [this] { PushKey(SDL_SCANCODE_RETURN, true); });
+        After(0.05f, [this] { PushKey(SDL_SCANCODE_RETURN, false); });
+        // The pointer rests on the button a moment before the click.
+        After(0.3f, [this] { GetKit()->Input_SetMousePos(kPlayX, kPlayY); });
+        After(0.2f, [this] { PushButton(true, kPlayX, kPlayY); });
+        After(0.05f, [this] {
+            PushButton(false, kPlayX, kPlayY);
+            Next(EPhase::Loading);
+        });
         Quarnel::CApplication::Run();
         return m_failed ? 1 : 0;
     }
@@ -80,24 +96,24 @@ protected:
         }
         m_time += elapsed;
         m_phaseTime += elapsed;
-        if (m_buttonHeld) {
-            PushButton(false, m_buttonX, m_buttonY);
+        m_stepTime += elapsed;
+        if (!m_steps.empty()) {
+            if (m_stepTime >= m_steps.front().first) {
+                std::function<void()> step = std::move(m_steps.front().second);
+                m_steps.pop_front();
+                m_stepTime = 0;
+                step();
+            }
             return;
         }
         switch (m_phase) {
-        case EPhase::Menu:
-            // The pointer rests on the button a moment before the click.
-            kit->Input_SetMousePos(kPlayX, kPlayY);
-            if (m_phaseTime >= kMenuSeconds) {
-                Click(kPlayX, kPlayY);
-                Next(EPhase::Loading);
-            }
+        case EPhase::Starting:
             break;
         case EPhase::Loading:
             if ((m_field = FindPlayField()) != nullptr)
                 Next(EPhase::Settling);
             else if (m_phaseTime > kLoadSeconds) {
-                std::fprintf(stderr, "LevelHost: the Play button did not open the level\n");
+                std::fprintf(stderr, "LevelHost: the level did not open after the profile and Play\n");
                 m_failed = true;
                 SetExit();
             }
@@ -142,7 +158,7 @@ protected:
     }
 
 private:
-    enum class EPhase { Menu, Loading, Settling, Measuring };
+    enum class EPhase { Starting, Loading, Settling, Measuring };
 
     void Next(EPhase phase)
     {
@@ -158,7 +174,10 @@ private:
             for (const char* name : kTaskObjects)
                 if (m_field->HasObject(name)) {
                     Quarnel::CGameObjectBase* object = m_field->GetObject(name);
-                    Click(object->GetScrX(), object->GetScrY());
+                    float x = object->GetScrX(), y = object->GetScrY();
+                    GetKit()->Input_SetMousePos(x, y);
+                    PushButton(true, x, y);
+                    After(0, [this, x, y] { PushButton(false, x, y); });
                     m_finding = name;
                     m_lastFind = m_time;
                     return;
@@ -179,16 +198,17 @@ private:
         return nullptr;
     }
 
-    // The button goes down in the next frame and up in the one after, as a player's click.
-    void Click(float x, float y)
+    void After(float seconds, std::function<void()> step) { m_steps.emplace_back(seconds, std::move(step)); }
+
+    // Events as the window would send them: they reach the game in the next frame.
+    static void Push(SDL_Event& event, Uint32* windowID)
     {
-        GetKit()->Input_SetMousePos(x, y);
-        m_buttonX = x;
-        m_buttonY = y;
-        PushButton(true, x, y);
+        if (SDL_Window* window = SDL_GL_GetCurrentWindow())
+            *windowID = SDL_GetWindowID(window);
+        SDL_PushEvent(&event);
     }
 
-    void PushButton(bool down, float x, float y)
+    static void PushButton(bool down, float x, float y)
     {
         SDL_Event event{};
         event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
@@ -197,10 +217,25 @@ private:
         event.button.clicks = 1;
         event.button.x = int(x);
         event.button.y = int(y);
-        if (SDL_Window* window = SDL_GL_GetCurrentWindow())
-            event.button.windowID = SDL_GetWindowID(window);
-        SDL_PushEvent(&event);
-        m_buttonHeld = down;
+        Push(event, &event.button.windowID);
+    }
+
+    static void PushText(char c)
+    {
+        SDL_Event event{};
+        event.type = SDL_TEXTINPUT;
+        event.text.text[0] = c;
+        Push(event, &event.text.windowID);
+    }
+
+    static void PushKey(SDL_Scancode scancode, bool down)
+    {
+        SDL_Event event{};
+        event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        event.key.keysym.scancode = scancode;
+        event.key.keysym.sym = SDL_GetKeyFromScancode(scancode);
+        Push(event, &event.key.windowID);
     }
 
     static bool TimedFrame()
@@ -245,11 +280,10 @@ private:
     int m_tracedFrame;
     bool m_failed = false;
     bool m_wrapped = false;
-    EPhase m_phase = EPhase::Menu;
-    float m_time = 0, m_phaseTime = 0, m_lastFind = 0;
+    EPhase m_phase = EPhase::Starting;
+    float m_time = 0, m_phaseTime = 0, m_stepTime = 0, m_lastFind = 0;
+    std::deque<std::pair<float, std::function<void()>>> m_steps;
     CPlayField* m_field = nullptr;
-    bool m_buttonHeld = false;
-    float m_buttonX = 0, m_buttonY = 0;
     std::string m_finding;
     int m_finds = 0;
     // Measured frames as the loop's callbacks saw them.
