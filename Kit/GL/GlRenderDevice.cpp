@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 #include <thread>
 #include <unordered_map>
 
@@ -137,7 +138,72 @@ struct Texture
     GLuint name = 0;
     int width = 0, height = 0;
     bool mipmaps = false;
+    bool opaque = false; // every texel's alpha is 255 (a target's never counts as such)
 };
+
+bool AllOpaque(const DWORD* argb, size_t count)
+{
+    // No early exit: the loop vectorises, and a texture is read once per upload.
+    DWORD all = 0xFFFFFFFFu;
+    for (size_t i = 0; i < count; ++i)
+        all &= argb[i];
+    return (all >> 24) == 0xFF;
+}
+
+bool IsWhole(float v)
+{
+    return v == std::floor(v);
+}
+
+// Texel coordinates this close to whole numbers give bilinear weights far below the 8 bits
+// of a filter's fraction.
+bool NearWhole(float v)
+{
+    return std::fabs(v - std::round(v)) < 1e-3f;
+}
+
+// Whether every quad lies on whole pixels, axis-aligned, with one texel to a pixel in each
+// direction (mirrored or not) from whole texel corners: each pixel centre then samples a
+// texel centre, where linear filtering gives that texel alone, as point sampling does.
+bool TexelsMapOneToOne(const hgeVertex* vertices, int quads, const float* view, int texWidth, int texHeight)
+{
+    if (view[0] != 1 || view[1] != 0 || view[3] != 0 || view[4] != 1 || !IsWhole(view[2]) || !IsWhole(view[5]))
+        return false;
+    for (int q = 0; q < quads; ++q) {
+        const hgeVertex* v = vertices + q * 4;
+        float u[4], t[4];
+        for (int i = 0; i < 4; ++i) {
+            if (!IsWhole(v[i].x) || !IsWhole(v[i].y))
+                return false;
+            u[i] = v[i].tx * float(texWidth);
+            t[i] = v[i].ty * float(texHeight);
+            if (!NearWhole(u[i]) || !NearWhole(t[i]))
+                return false;
+        }
+        // v0-v1 and v3-v2 run along x, v1-v2 and v0-v3 along y, or the other way round.
+        bool alongX = v[0].y == v[1].y && v[1].x == v[2].x && v[2].y == v[3].y && v[3].x == v[0].x;
+        bool alongY = v[0].x == v[1].x && v[1].y == v[2].y && v[2].x == v[3].x && v[3].y == v[0].y;
+        if (!alongX && !alongY)
+            return false;
+        // Texture u follows screen x and v follows screen y alone, one to one.
+        for (int a = 0; a < 4; ++a)
+            for (int b = a + 1; b < 4; ++b) {
+                float dx = std::fabs(v[b].x - v[a].x), dy = std::fabs(v[b].y - v[a].y);
+                float du = std::fabs(u[b] - u[a]), dv = std::fabs(t[b] - t[a]);
+                if (std::fabs(du - dx) > 1e-3f || std::fabs(dv - dy) > 1e-3f)
+                    return false;
+            }
+    }
+    return true;
+}
+
+bool VerticesOpaque(const hgeVertex* vertices, int count)
+{
+    for (int i = 0; i < count; ++i)
+        if ((vertices[i].col >> 24) != 0xFF)
+            return false;
+    return true;
+}
 
 struct Target
 {
@@ -349,6 +415,7 @@ void GlRenderDevice::UploadTexture(HTEXTURE id, int width, int height, const DWO
     t.width = width;
     t.height = height;
     t.mipmaps = mipmap;
+    t.opaque = AllOpaque(argb, size_t(width) * size_t(height));
     if (mipmap)
         glGenerateMipmap(GL_TEXTURE_2D);
     else
@@ -374,6 +441,7 @@ bool GlRenderDevice::CreateTarget(HTARGET id, HTEXTURE texture, int width, int h
     glGenTextures(1, &t.name);
     t.width = width;
     t.height = height;
+    t.opaque = false;
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, t.name);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
@@ -479,7 +547,14 @@ void GlRenderDevice::Draw(const D3DStateShadow& s, int primType, const hgeVertex
     glBufferData(GL_ARRAY_BUFFER, kMaxVertices * sizeof(hgeVertex), nullptr, GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(vertexCount * sizeof(hgeVertex)), vertices);
 
-    if (s.alphaBlendEnable) {
+    // Blending by source alpha and its inverse changes nothing where every fragment's alpha
+    // is 1 (opaque textures under opaque vertex colours); unblended, a software rasteriser
+    // need not read the destination.
+    bool blend = s.alphaBlendEnable &&
+                 !(s.srcBlend == D3D::kSrcAlpha && s.destBlend == D3D::kInvSrcAlpha &&
+                   (!stage0 || tex0->second.opaque) && (stage1 != 2 || tex1->second.opaque) &&
+                   VerticesOpaque(vertices, vertexCount));
+    if (blend) {
         glEnable(GL_BLEND);
         glBlendFunc(BlendFactor(s.srcBlend), BlendFactor(s.destBlend));
     } else
@@ -491,6 +566,11 @@ void GlRenderDevice::Draw(const D3DStateShadow& s, int primType, const hgeVertex
         GLint wrap = s.stage[0].addressU == D3D::kClamp ? GL_CLAMP_TO_EDGE : GL_REPEAT;
         GLint wrapV = s.stage[0].addressV == D3D::kClamp ? GL_CLAMP_TO_EDGE : GL_REPEAT;
         bool linearMag = s.stage[0].magFilter == D3D::kLinear, linearMin = s.stage[0].minFilter == D3D::kLinear;
+        // Point sampling costs a software rasteriser far less than filtering, and gives the
+        // same pixels where texels fall one to one on pixels (a background at its size).
+        if ((linearMag || linearMin) && primType == HGEPRIM_QUADS &&
+            TexelsMapOneToOne(vertices, primCount, s.view, tex0->second.width, tex0->second.height))
+            linearMag = linearMin = false;
         GLint minFilter = linearMin ? GL_LINEAR : GL_NEAREST;
         if (tex0->second.mipmaps && s.stage[0].mipFilter != D3D::kNone)
             minFilter = linearMin ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;

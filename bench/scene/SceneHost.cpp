@@ -5,23 +5,18 @@
 #include "Quarnel/Core/Script/ScriptHost.h"
 #include "Quarnel/Scene/Entity.h"
 #include "Quarnel/Scene/EntityManager.h"
-#include "src/Base/GameApp/GameApp.h"
+#include "bench/scene/BenchHost.h"
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 namespace {
 
-class CSceneHost : public GameApp
+class CSceneHost : public CBenchHost
 {
 public:
-    CSceneHost(int warm, int measured) : m_warm(warm), m_measured(measured)
-    {
-        // As fast as the device goes: no frame limit, no vsync.
-        SetFrameRate(0);
-    }
+    CSceneHost(int warm, int measured) : CBenchHost(measured), m_warm(warm) {}
 
     int RunScene(const std::string& script, int sprites)
     {
@@ -37,28 +32,17 @@ public:
         return 0;
     }
 
-    bool Update(float elapsed) override
+protected:
+    void BenchFrame(float elapsed) override
     {
         ScriptHost::Instance().ScriptCall<void>("BenchFrame", elapsed);
-        bool result = GameApp::Update(elapsed);
-        int frames = ++m_frames;
-        if (frames == m_warm)
-            m_start = Clock::now();
-        else if (frames == m_warm + m_measured) {
-            double ms = std::chrono::duration<double, std::milli>(Clock::now() - m_start).count();
-            std::printf("frame_ms %.3f\n", ms / m_measured);
-            std::fflush(stdout);
-            SetExit();
-        }
-        return result;
+        if (++m_frames == m_warm)
+            BeginMeasure();
     }
 
 private:
-    using Clock = std::chrono::steady_clock;
     int m_warm;
-    int m_measured;
     int m_frames = 0;
-    Clock::time_point m_start;
 };
 
 } // namespace

@@ -408,3 +408,86 @@ TEST(GraphicsWindow, DrawnIntoAWindowOfTheLogicalSizeTheFrameIsTheSame)
     EXPECT_EQ(direct[size_t(42) * 64 + 50], 0xFFFFFF00u);
     EXPECT_EQ(direct[size_t(56) * 64 + 50], 0xFF000000u);
 }
+
+// Under the alpha blend, whatever is not fully opaque still shows the background through,
+// whether the texture or the vertex colour lets it, and after the texture was rewritten.
+TEST_F(GraphicsPixel, AlphaBlendShowsTheBackgroundThroughAnythingNotOpaque)
+{
+    HTEXTURE opaque = Texture(2, 1, {0xFFFF0000, 0xFF00FF00});
+    HTEXTURE holed = Texture(2, 1, {0xFFFF0000, 0x0000FF00});
+    struct Case
+    {
+        const char* name;
+        HTEXTURE tex;
+        DWORD colour;
+        DWORD left, right;
+    } cases[] = {
+        {"opaque texture and vertices", opaque, 0xFFFFFFFF, 0xFFFF0000, 0xFF00FF00},
+        {"one transparent texel", holed, 0xFFFFFFFF, 0xFFFF0000, 0xFF0000FF},
+        {"half transparent vertices", opaque, 0x80FFFFFF, 0xFF80007F, 0xFF00807F},
+        {"untextured, opaque", 0, 0xFFFFFF00, 0xFFFFFF00, 0xFFFFFF00},
+        {"untextured, half transparent", 0, 0x80FFFF00, 0xFF80807F, 0xFF80807F},
+    };
+    for (const Case& c : cases) {
+        G().Gfx_BeginScene(0);
+        G().Gfx_Clear(0xFF0000FF);
+        hgeQuad q = Rect(0, 0, 2, 1, c.colour, c.tex);
+        G().Gfx_RenderQuad(&q);
+        G().Gfx_EndScene();
+        EXPECT_TRUE(Near(Pixel(0, 0), c.left)) << c.name;
+        EXPECT_TRUE(Near(Pixel(1, 0), c.right)) << c.name;
+    }
+    // Drawn opaque once, then a texel made transparent: the next frame blends it.
+    DWORD* texels = G().Texture_Lock(opaque, false, 0, 0, 0, 0);
+    texels[1] = 0x0000FF00;
+    G().Texture_Unlock(opaque);
+    G().Gfx_BeginScene(0);
+    G().Gfx_Clear(0xFF0000FF);
+    hgeQuad q = Rect(0, 0, 2, 1, 0xFFFFFFFF, opaque);
+    G().Gfx_RenderQuad(&q);
+    G().Gfx_EndScene();
+    EXPECT_EQ(Pixel(0, 0), 0xFFFF0000u);
+    EXPECT_EQ(Pixel(1, 0), 0xFF0000FFu);
+}
+
+// With filtering on, a quad whose texels fall one to one on whole pixels shows each texel
+// as it is; off whole pixels, or through a transform that moves it off them, neighbours mix.
+TEST_F(GraphicsPixel, FilteringMixesTexelsOnlyOffAOneToOnePlacement)
+{
+    const DWORD red = 0xFFFF0000, green = 0xFF00FF00, blue = 0xFF0000FF, white = 0xFFFFFFFF;
+    HTEXTURE tex = Texture(4, 1, {red, green, blue, white});
+    G().SetTextureFilter(true);
+    const DWORD halfway = 0xFF808000; // red and green, half each
+    struct Case
+    {
+        const char* name;
+        float x, shift;
+        bool mirrored;
+        DWORD second; // the quad's second pixel from the left (x 9)
+        DWORD third;
+    } cases[] = {
+        {"whole pixels", 8, 0, false, green, blue},
+        {"mirrored", 8, 0, true, blue, green},
+        {"half a pixel off", 8.5f, 0, false, halfway, 0},
+        {"moved half a pixel by the transform", 8, 0.5f, false, halfway, 0},
+        {"moved a whole pixel by the transform", 7, 1, false, green, blue},
+    };
+    for (const Case& c : cases) {
+        G().Gfx_BeginScene(0);
+        G().Gfx_Clear(0xFF000000);
+        G().Gfx_SetTransform(0, 0, c.shift, 0, 0, 1, 1);
+        hgeQuad q = Rect(c.x, 0, 4, 1, 0xFFFFFFFF, tex);
+        if (c.mirrored)
+            for (hgeVertex& v : q.v)
+                v.tx = 1 - v.tx;
+        G().Gfx_RenderQuad(&q);
+        G().Gfx_SetTransform(0, 0, 0, 0, 0, 0, 0);
+        G().Gfx_EndScene();
+        if (c.second == halfway)
+            EXPECT_TRUE(Near(Pixel(9, 0), halfway)) << c.name;
+        else {
+            EXPECT_EQ(Pixel(9, 0), c.second) << c.name;
+            EXPECT_EQ(Pixel(10, 0), c.third) << c.name;
+        }
+    }
+}
