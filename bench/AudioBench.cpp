@@ -1,6 +1,8 @@
 // Audio adapter figures: mixing 32 voices for one 1,024-frame buffer, decoding Ogg Vorbis
 // (as a real-time factor) and a volume change on 100 tracks, as the audio manager makes
-// every frame; and the audio manager's own frame update over 50 tracks.
+// every frame; the audio manager's own frame update over 50 tracks; and opening then closing
+// the SDL output by buffer size (0: the adapter's default), most of which is SDL's drain
+// wait at the close.
 #include "AudioDevice/AudioApi.h"
 #include "AudioDevice/ManualDevice.h"
 #include "Quarnel/Audio/AudioManager.h"
@@ -182,5 +184,20 @@ void BM_ManagerUpdate50Tracks(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * 50);
 }
 BENCHMARK(BM_ManagerUpdate50Tracks)->Unit(benchmark::kMicrosecond);
+
+// SDL's dummy driver: no sound hardware, the same close path in SDL's device thread.
+void BM_SdlOutputOpenClose(benchmark::State& state)
+{
+    std::string parameters = state.range(0) ? "buffer=" + std::to_string(state.range(0)) : std::string();
+    for (auto _ : state) {
+        AudioDevicePtr device = OpenDevice("dummy", parameters.c_str());
+        if (!device) {
+            state.SkipWithError("no SDL audio output");
+            return;
+        }
+        device = nullptr;
+    }
+}
+BENCHMARK(BM_SdlOutputOpenClose)->Arg(0)->Arg(512)->Arg(1024)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace

@@ -10,7 +10,9 @@ namespace audiere {
 namespace {
 
 constexpr int kDefaultRate = 44100;
-constexpr int kDefaultBufferFrames = 1024;
+// Closing a device waits twice for two buffers to drain (SDL's thread, then its ALSA close):
+// 512 frames keep that wait near 45 ms at the end of the game.
+constexpr int kDefaultBufferFrames = 512;
 // The feeder also wakes on its own, in case a request came between its checks.
 constexpr std::chrono::milliseconds kFeedPeriod(20);
 

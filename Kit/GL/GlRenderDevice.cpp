@@ -24,9 +24,11 @@ uniform vec2 uTargetSize;
 uniform float uFlipY;
 uniform vec2 uTex1Scale;
 uniform vec2 uTex1Offset;
-out vec4 vColor;
-out vec2 vUv0;
-out vec2 vUv1;
+// Every vertex has w 1: linear interpolation gives the same values as the perspective one,
+// without its per-fragment division in a software rasteriser.
+noperspective out vec4 vColor;
+noperspective out vec2 vUv0;
+noperspective out vec2 vUv1;
 void main()
 {
     vec2 p = vec2(dot(uViewX, vec3(aPos.xy, 1.0)), dot(uViewY, vec3(aPos.xy, 1.0)));
@@ -44,9 +46,9 @@ void main()
 // effective alpha test: a software rasteriser pays for each unused instruction per fragment,
 // so each combination of the stages and the alpha test gets a program of its own.
 const char* const kFragmentShader = R"(
-in vec4 vColor;
-in vec2 vUv0;
-in vec2 vUv1;
+noperspective in vec4 vColor;
+noperspective in vec2 vUv0;
+noperspective in vec2 vUv1;
 uniform sampler2D uTex0;
 uniform sampler2D uTex1;
 out vec4 fragColor;

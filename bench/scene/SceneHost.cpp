@@ -22,9 +22,15 @@ public:
     {
         if (!Init())
             return 1;
-        // The scene alone: what the demo's start made goes before the first frame.
-        for (PelfroFramework::CEntity* entity : GetEntityManager()->GetEntities())
-            entity->Destroy();
+        // A window of the logical size, as the other engine's: with no player yet the game
+        // starts full screen, scaled onto the whole display.
+        SetFullScreen(false, true);
+        // The scene alone: what the demo's start made goes before the first frame. Made
+        // during Init, it is still pending: the manager adopts it at its first update.
+        CEntityManager* entities = GetEntityManager();
+        for (const auto* list : {&entities->GetEntities(), &entities->GetPending()})
+            for (PelfroFramework::CEntity* entity : *list)
+                entity->Destroy();
         ScriptHost::Instance().SetGlobal("BENCH_N", sprites);
         if (!ScriptHost::Instance().DoFile(script))
             return 1;

@@ -29,6 +29,9 @@ public:
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        // As the game's window: no depth or stencil buffer.
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
         m_window = SDL_CreateWindow("test", 0, 0, windowWidth ? windowWidth : width * 2, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
         if (!m_window) {
             m_error = SDL_GetError();
