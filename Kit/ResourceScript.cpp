@@ -447,7 +447,7 @@ std::string ResourceScript::FoldedName(const std::string& name)
 
 bool ResourceScript::ParseFile(const std::string& name)
 {
-    const std::string file = m_identity ? m_identity(name) : FoldedName(name);
+    const std::string file = Identify(name);
     for (const std::string& open : m_readingFiles)
         if (open == file) {
             if (m_logger)
@@ -460,14 +460,24 @@ bool ResourceScript::ParseFile(const std::string& name)
             m_logger("Resource script " + name + " cannot be read");
         return false;
     }
-    ParseText(text, name);
+    ParseIdentified(text, name, file);
     return true;
 }
 
 void ResourceScript::ParseText(const std::string& text, const std::string& name)
 {
+    ParseIdentified(text, name, Identify(name));
+}
+
+std::string ResourceScript::Identify(const std::string& name) const
+{
+    return m_identity ? m_identity(name) : FoldedName(name);
+}
+
+void ResourceScript::ParseIdentified(const std::string& text, const std::string& name, const std::string& file)
+{
     m_reading.push_back(name);
-    m_readingFiles.push_back(m_identity ? m_identity(name) : FoldedName(name));
+    m_readingFiles.push_back(file);
     Reader(*this, text, name).Run();
     m_readingFiles.pop_back();
     m_reading.pop_back();

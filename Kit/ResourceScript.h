@@ -102,6 +102,10 @@ public:
 private:
     class Reader; // one script's text at a time
 
+    // What the include loop check compares: the file a name stands for.
+    std::string Identify(const std::string& name) const;
+    void ParseIdentified(const std::string& text, const std::string& name, const std::string& file);
+
     Loader m_loader;
     Logger m_logger;
     Identity m_identity;

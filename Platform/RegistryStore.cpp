@@ -1,6 +1,7 @@
 #include "Platform/RegistryStore.h"
 
 #include "Platform/FileReplace.h"
+#include "Platform/PathResolver.h"
 #include "Platform/XdgFolders.h"
 
 #include <cstdlib>
@@ -17,23 +18,6 @@ struct SSection
     std::string key;
     std::vector<std::pair<std::string, std::string>> values;
 };
-
-// Names and keys are matched ignoring ASCII case, as the registry does.
-bool SameName(const std::string& a, const std::string& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z')
-            x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z')
-            y = static_cast<char>(y - 'A' + 'a');
-        if (x != y)
-            return false;
-    }
-    return true;
-}
 
 // Line breaks would end a value early: values are kept on one line with "\n" and "\\".
 std::string Escape(const std::string& text)
@@ -89,7 +73,7 @@ std::vector<SSection> ReadSections(const std::string& path)
 SSection* FindSection(std::vector<SSection>& sections, const std::string& key)
 {
     for (SSection& section : sections)
-        if (SameName(section.key, key))
+        if (PathResolver::EqualNoCase(section.key, key))
             return &section;
     return nullptr;
 }
@@ -134,7 +118,7 @@ bool RegistryStore::ReadString(const std::string& key, const std::string& name, 
     if (!section)
         return false;
     for (const auto& entry : section->values)
-        if (SameName(entry.first, name)) {
+        if (PathResolver::EqualNoCase(entry.first, name)) {
             *value = entry.second;
             return true;
         }
@@ -166,7 +150,7 @@ bool RegistryStore::Update(const std::string& key, const std::string* name, cons
     if (name) {
         bool found = false;
         for (auto& entry : section->values)
-            if (SameName(entry.first, *name)) {
+            if (PathResolver::EqualNoCase(entry.first, *name)) {
                 entry.second = value;
                 found = true;
             }

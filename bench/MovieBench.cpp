@@ -7,7 +7,7 @@
 #include "Quarnel/Audio/MovieEntity.h"
 #include "Quarnel/Audio/MovieReader.h"
 
-#include "NullRenderDevice.h"
+#include "BenchEngine.h"
 #include "tools/MovieFiles.h"
 
 #include <benchmark/benchmark.h>
@@ -100,11 +100,8 @@ void MovieFrames(benchmark::State& state, bool convert)
 {
     using PelfroFramework::CMovieEntity;
     using PelfroFramework::CMovieReader;
-    Graphics gfx{GraphicsServices()};
-    GraphicsSettings settings;
-    settings.screenWidth = 1024;
-    settings.screenHeight = 768;
-    gfx.InitiateWithDevice(std::make_unique<NullRenderDevice>(), settings);
+    SBenchGraphics bench;
+    Graphics& gfx = bench.gfx;
     const std::string& bytes = Movie();
     CMovieEntity::SPictureOptions options;
     std::vector<uint32_t> packed;

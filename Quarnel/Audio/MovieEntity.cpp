@@ -92,7 +92,6 @@ void CMovieEntity::OpenSoundtrack()
     if (rate <= 0)
         return; // no clock can come from it
     m_soundSampleRate = rate;
-    m_soundChannelCount = channels;
     // Not streamed: the whole soundtrack is decoded into memory now.
     m_sound = audiere::OpenSound(audio->GetDevice(), source, false);
     if (!m_sound)

@@ -112,7 +112,6 @@ private:
     CMovieReader m_reader;
     audiere::OutputStreamPtr m_sound;
     int m_soundSampleRate = 0;
-    int m_soundChannelCount = 0;
     std::string m_movieFile;
     std::string m_soundFile;
     std::unique_ptr<hgeSprite> m_sprite;

@@ -2,9 +2,9 @@
 
 #include "Kit/HelperKit.h"
 #include "Platform/DesktopIntegration.h"
-#include "Platform/FileReplace.h"
 #include "Platform/PathResolver.h"
 #include "Platform/XdgFolders.h"
+#include "Quarnel/Core/AtomicFile.h"
 #include "Quarnel/Core/Engine.h"
 #include "Quarnel/Core/GameLog.h"
 #include "Quarnel/Core/Script/HtmlText.h"
@@ -92,7 +92,7 @@ void SetWallpaperFromGameFile(const std::string& name)
     std::string fileName = ToSlashPath(name);
     fileName = fileName.substr(fileName.rfind('/') + 1);
     const std::string copy = folder + fileName;
-    if (folder.empty() || !Platform::WriteFileReplacing(copy, bytes))
+    if (folder.empty() || !WriteFileAtomically(copy, bytes))
         return;
     ShowWallpaper(copy);
 }
@@ -137,7 +137,7 @@ bool SaveTextureAsBmp(HGE* kit, HTEXTURE texture, const std::string& path)
         bmp.append(rowBytes - static_cast<uint32_t>(width) * 3, '\0');
     }
     kit->Texture_Unlock(texture);
-    return Platform::WriteFileReplacing(path, bmp);
+    return WriteFileAtomically(path, bmp);
 }
 
 } // namespace
@@ -224,7 +224,7 @@ void SaveResourceIntoMyDocumetsFolder(const std::string& source, const std::stri
     std::string bytes;
     if (documents.empty() || !ReadWholeFile(source, &bytes) || !Platform::CreateFolderPath(documents))
         return; // failures are not reported
-    Platform::WriteFileReplacing(documents + "/" + target, bytes);
+    WriteFileAtomically(documents + "/" + target, bytes);
 }
 
 } // namespace Quarnel

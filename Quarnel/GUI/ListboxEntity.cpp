@@ -4,6 +4,7 @@
 #include "Kit/hgeResourceManager.h"
 #include "Kit/hgeSprite.h"
 #include "Quarnel/Core/Engine.h"
+#include "Quarnel/Scene/SpriteEntity.h"
 
 #include <cmath>
 
@@ -105,8 +106,7 @@ void CListboxEntity::Render()
     const size_t shown = GetShownLineCount();
     for (size_t k = 0; k < shown; ++k) {
         if (static_cast<int32_t>(k) == m_selected) {
-            const uint32_t alpha = static_cast<uint32_t>(static_cast<float>(m_selectionColor >> 24) * opacity);
-            m_selectionSprite->SetColor((alpha << 24) | (m_selectionColor & 0xFFFFFF));
+            m_selectionSprite->SetColor(ScaleAlpha(m_selectionColor, opacity));
             const float y = top + m_lineHeight * float(k);
             m_selectionSprite->RenderStretch(m_x1, y, m_x2, y + m_lineHeight);
         }

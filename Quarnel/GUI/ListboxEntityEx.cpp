@@ -4,6 +4,7 @@
 #include "Kit/hgeSprite.h"
 #include "Quarnel/GUI/GUIResources.h"
 #include "Quarnel/Render/ResourceManager.h"
+#include "Quarnel/Scene/SpriteEntity.h"
 
 namespace Quarnel {
 
@@ -67,8 +68,7 @@ void CListboxEntityEx::Render()
             selectFont->Render(x, y, HGETEXT_CENTER, text.c_str());
         selectFont->SetColor(selectColor);
         if (m_selectSprite) {
-            const uint32_t alpha = static_cast<uint32_t>(static_cast<float>(m_selectionColor >> 24) * opacity);
-            m_selectSprite->SetColor((alpha << 24) | (m_selectionColor & 0xFFFFFF));
+            m_selectSprite->SetColor(PelfroFramework::ScaleAlpha(m_selectionColor, opacity));
             m_selectSprite->Render(x, top + (float(k) + 0.5f) * m_lineHeight);
         }
         if (m_selectionUnderText)

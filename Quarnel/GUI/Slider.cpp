@@ -3,6 +3,7 @@
 #include "Kit/HelperKit.h"
 #include "Quarnel/GUI/GUIResources.h"
 #include "Quarnel/Render/Animation.h"
+#include "Quarnel/Scene/SpriteEntity.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,8 +18,7 @@ constexpr int kNumberFrames = 10;
 template <typename Draw> void WithOpacity(hgeSprite& sprite, float opacity, Draw draw)
 {
     const DWORD saved = sprite.GetColor(0);
-    const DWORD alpha = static_cast<DWORD>(static_cast<float>(saved >> 24) * opacity);
-    sprite.SetColor((alpha << 24) | (saved & 0xFFFFFF));
+    sprite.SetColor(PelfroFramework::ScaleAlpha(saved, opacity));
     draw();
     sprite.SetColor(saved);
 }

@@ -6,18 +6,13 @@
 #include "Quarnel/Core/StringUtils.h"
 #include "Quarnel/GUI/GUIResources.h"
 #include "Quarnel/Render/ColorString.h"
+#include "Quarnel/Scene/SpriteEntity.h"
 
 #include <cmath>
 
 namespace Quarnel {
 
 namespace {
-
-uint32_t WithAlpha(uint32_t color, float opacity)
-{
-    const uint32_t alpha = static_cast<uint32_t>(static_cast<float>(color >> 24) * opacity);
-    return (alpha << 24) | (color & 0x00FFFFFF);
-}
 
 std::string Joined(const std::vector<std::string>& pieces, size_t first, size_t end)
 {
@@ -204,7 +199,7 @@ void CTextEntity::Render()
         font->SetTracking(m_tracking);
     if (m_spacingSet)
         font->SetSpacing(m_spacing);
-    font->SetColor(WithAlpha(m_currentColor, GetScrOpacity()));
+    font->SetColor(PelfroFramework::ScaleAlpha(m_currentColor, GetScrOpacity()));
     font->SetBlendMode(m_blend);
 
     BeginClipping();

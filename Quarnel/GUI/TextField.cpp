@@ -6,6 +6,7 @@
 #include "Quarnel/Core/Notification/NotificationCenter.h"
 #include "Quarnel/GUI/GUIResources.h"
 #include "Quarnel/Render/ResourceManager.h"
+#include "Quarnel/Scene/SpriteEntity.h"
 
 #include <cmath>
 #include <cstring>
@@ -122,8 +123,7 @@ void CTextField::Render()
         font->SetTracking(*m_tracking);
     const float scale = savedScale * GetScrScale();
     font->SetScale(scale);
-    const DWORD alpha = static_cast<DWORD>(static_cast<float>(savedColor >> 24) * GetScrOpacity());
-    font->SetColor((alpha << 24) | (savedColor & 0xFFFFFF));
+    font->SetColor(PelfroFramework::ScaleAlpha(savedColor, GetScrOpacity()));
 
     const SRect& r = m_rect;
     const float cy = r.y + r.h * 0.5f - font->GetHeight() * scale * 0.5f;

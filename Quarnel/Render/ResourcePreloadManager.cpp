@@ -23,15 +23,6 @@ void DestroyInstance()
     g_instance = nullptr;
 }
 
-std::string LowerExtension(const std::string& name)
-{
-    std::string ext = ExtractFileExtention(name);
-    for (char& c : ext)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return ext;
-}
-
 struct SSizeLimits
 {
     unsigned png, jpg, dds;
@@ -53,7 +44,7 @@ void WalkFolder(const std::string& folder, const SSizeLimits& limits, std::vecto
         if (stat(resolver.ResolvePath(path).c_str(), &info) != 0)
             continue;
         const unsigned long long size = static_cast<unsigned long long>(info.st_size);
-        const std::string ext = LowerExtension(entry.name);
+        const std::string ext = ToLowerPath(ExtractFileExtention(entry.name));
         if ((ext == "png" && size < limits.png) || ((ext == "jpg" || ext == "jpeg") && size < limits.jpg) ||
             (ext == "dds" && size < limits.dds))
             files.push_back(ToLowerPath(path));

@@ -1,6 +1,7 @@
 #include "Kit/HGE.h"
 #include "Quarnel/Core/AffineTransform.h"
 #include "Quarnel/Core/StringUtils.h"
+#include "Support/CurrentFolder.h"
 #include "Support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -65,8 +66,7 @@ TEST(StringUtilsTest, MakeAbsolutePathStartsInTheCurrentFolder)
     TempDir dir;
     std::string folder = std::filesystem::canonical(dir.Path()).string() + "/";
     ASSERT_NE(folder, GetExecutableFolder());
-    std::string previous = std::filesystem::current_path().string();
-    ASSERT_EQ(chdir(folder.c_str()), 0);
+    ScopedCurrentFolder here(folder);
     const std::pair<std::string, std::string> cases[] = {
         {"data/users.xml", folder + "data/users.xml"},
         {"data\\Text\\Strings.txt", folder + "data/Text/Strings.txt"},
@@ -79,7 +79,6 @@ TEST(StringUtilsTest, MakeAbsolutePathStartsInTheCurrentFolder)
         MakeAbsolutePath(path);
         EXPECT_EQ(path, c.second) << c.first;
     }
-    ASSERT_EQ(chdir(previous.c_str()), 0);
 }
 
 TEST(AffineTransformTest, StepsApplyInCallOrder)

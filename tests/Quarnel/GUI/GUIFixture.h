@@ -16,9 +16,6 @@
 
 #include <luabind/luabind.hpp>
 
-#include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -68,22 +65,6 @@ public:
     bool Input_KeyUp(int key) override { return up.count(key) != 0; }
     bool Input_GetKeyState(int key) override { return held.count(key) != 0; }
     int Input_GetChar() override { return typed; }
-
-    // Files of the current folder (fonts are read this way).
-    void* Resource_Load(const char* name, DWORD* size) override
-    {
-        std::ifstream in(name, std::ios::binary);
-        if (!in)
-            return nullptr;
-        std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        char* copy = new char[data.size() + 1];
-        std::copy(data.begin(), data.end(), copy);
-        copy[data.size()] = 0;
-        if (size)
-            *size = DWORD(data.size());
-        return copy;
-    }
-    void Resource_Free(void* data) override { delete[] static_cast<char*>(data); }
 
     // A texture of w x h with the given pixels (0xAARRGGBB, top row first).
     HTEXTURE MakeTexture(int w, int h, const std::vector<DWORD>& image)

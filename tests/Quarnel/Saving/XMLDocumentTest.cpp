@@ -3,6 +3,7 @@
 #include "Quarnel/Core/StringUtils.h"
 #include "Quarnel/Core/AtomicFile.h"
 #include "SavingTestSupport.h"
+#include "Support/CurrentFolder.h"
 #include "Support/KilledWrite.h"
 
 #include <algorithm>
@@ -321,14 +322,15 @@ TEST_F(SavingTest, SaveLoadRoundTripKeepsGeneratedTrees)
 TEST_F(SavingTest, RelativeNameIsSavedAndLoadedInTheCurrentFolder)
 {
     TempDir work;
-    std::string previous = std::filesystem::current_path().string();
-    ASSERT_EQ(chdir(work.Path().c_str()), 0);
     XMLDocument document("Users");
     document.GetRootElement()->AddChild(Make("Player", "Ann"));
-    bool saved = document.Save("data\\saves\\users.xml");
     XMLDocument loaded("Other");
-    bool read = loaded.Load("data\\saves\\users.xml");
-    ASSERT_EQ(chdir(previous.c_str()), 0);
+    bool saved, read;
+    {
+        ScopedCurrentFolder here(work.Path());
+        saved = document.Save("data\\saves\\users.xml");
+        read = loaded.Load("data\\saves\\users.xml");
+    }
     ASSERT_TRUE(saved);
     ASSERT_TRUE(read);
     EXPECT_EQ(loaded.GetRootElement()->GetString(""), document.GetRootElement()->GetString(""));

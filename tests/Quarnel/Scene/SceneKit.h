@@ -58,6 +58,7 @@ public:
         std::fclose(file);
         char* data = new char[bytes.size() + 1];
         std::copy(bytes.begin(), bytes.end(), data);
+        data[bytes.size()] = 0;
         if (size)
             *size = DWORD(bytes.size());
         return data;

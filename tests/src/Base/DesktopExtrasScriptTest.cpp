@@ -4,6 +4,7 @@
 
 #include "Platform/DesktopIntegration.h"
 #include "Quarnel/Core/Script/ScriptHost.h"
+#include "Support/CurrentFolder.h"
 #include "Support/TempDir.h"
 #include "src/Base/ScriptChunk.h"
 #include "src/Base/ScriptModuleTable.h"
@@ -36,9 +37,7 @@ TEST(DesktopExtrasScriptTest, EachFormIsReachedByItsArgumentCount)
 {
     InstallScriptModules(GetGameScriptModules());
     TempDir dir;
-    char cwd[4096];
-    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-    ASSERT_EQ(chdir(dir.Path().c_str()), 0);
+    ScopedCurrentFolder here(dir.Path());
     dir.Write("Bonus/Poster.jpg", "poster");
     CountingDesktop desktop;
     desktop.documents = dir / "Docs";
@@ -65,7 +64,6 @@ TEST(DesktopExtrasScriptTest, EachFormIsReachedByItsArgumentCount)
     EXPECT_EQ(RunScriptChunk(chunk), "");
     EXPECT_EQ(TempDir::Read(dir / "Docs/Poster.jpg"), "poster");
     Platform::SetDesktopIntegration(nullptr);
-    ASSERT_EQ(chdir(cwd), 0);
 }
 
 } // namespace

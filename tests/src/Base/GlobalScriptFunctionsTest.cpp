@@ -8,6 +8,7 @@
 #include "Quarnel/Scene/EntityHandle.h"
 
 #include "../../Quarnel/Scene/SceneFixture.h"
+#include "src/Base/ScriptChunk.h"
 
 #include <gtest/gtest.h>
 
@@ -28,16 +29,7 @@ protected:
         Run("s, a = nil, nil collectgarbage()");
         SceneTest::TearDown();
     }
-    std::string Run(const std::string& chunk)
-    {
-        lua_State* L = ScriptHost::Instance().GetLuaState();
-        if (luaL_loadstring(L, chunk.c_str()) != LUA_OK || lua_pcall(L, 0, 0, 0) != LUA_OK) {
-            std::string error = lua_tostring(L, -1) ? lua_tostring(L, -1) : "?";
-            lua_pop(L, 1);
-            return error;
-        }
-        return "";
-    }
+    std::string Run(const std::string& chunk) { return RunScriptChunk(chunk); }
     template <typename T> T* Global(const char* name)
     {
         lua_State* L = ScriptHost::Instance().GetLuaState();

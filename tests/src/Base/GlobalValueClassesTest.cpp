@@ -2,6 +2,7 @@
 #include "src/Base/ScriptModuleTable.h"
 
 #include "Quarnel/Core/Script/ScriptHost.h"
+#include "src/Base/ScriptChunk.h"
 #include "Support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -16,16 +17,7 @@ protected:
     void SetUp() override { InstallScriptModules(GetGameScriptModules()); }
 
     // Runs the chunk protected; its error text, or empty.
-    std::string Run(const std::string& chunk)
-    {
-        lua_State* L = ScriptHost::Instance().GetLuaState();
-        if (luaL_loadstring(L, chunk.c_str()) != LUA_OK || lua_pcall(L, 0, 0, 0) != LUA_OK) {
-            std::string error = lua_tostring(L, -1) ? lua_tostring(L, -1) : "?";
-            lua_pop(L, 1);
-            return error;
-        }
-        return "";
-    }
+    std::string Run(const std::string& chunk) { return RunScriptChunk(chunk); }
 
     bool True(const std::string& expression) { return Run("assert(" + expression + ")").empty(); }
 };

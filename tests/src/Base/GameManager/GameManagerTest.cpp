@@ -2,6 +2,7 @@
 #include "GameManagerFixture.h"
 
 #include "Quarnel/Core/Singleton.h"
+#include "Support/CurrentFolder.h"
 
 #include <luabind/luabind.hpp>
 
@@ -172,12 +173,13 @@ TEST_F(GameManagerTest, SettersReachTheProgramAndKeepTheValueAsGiven)
 TEST_F(GameManagerTest, GetGameManagerInsideGameInitGivesTheManagerBeingBuilt)
 {
     m_dir.Write("game/data/Scripts/GameInit.lua", "FromGet = GetGameManager()\nGMAtInit = GM\n");
-    char cwd[4096];
-    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-    ASSERT_EQ(chdir((m_dir / "game").c_str()), 0);
-    bool singletonBefore = Quarnel::CSingleton<CGameManager>::Exists();
-    auto manager = std::make_unique<CGameManager>(&m_host);
-    ASSERT_EQ(chdir(cwd), 0);
+    bool singletonBefore;
+    std::unique_ptr<CGameManager> manager;
+    {
+        ScopedCurrentFolder here(m_dir / "game");
+        singletonBefore = Quarnel::CSingleton<CGameManager>::Exists();
+        manager = std::make_unique<CGameManager>(&m_host);
+    }
 
     lua_State* L = ScriptHost::Instance().GetLuaState();
     luabind::object fromGet = luabind::globals(L)["FromGet"];
