@@ -20,13 +20,7 @@ using Quarnel::ScriptSupport::RequireLive;
 
 CMovieEntity* CreateMovieEntity()
 {
-    PelfroFramework::CEngine* engine = PelfroFramework::GetEngine();
-    CEntityManager* manager = engine ? engine->GetEntityManager() : nullptr;
-    if (!manager)
-        throw std::runtime_error("CreateMovieEntity: no entity manager");
-    auto* entity = new CMovieEntity();
-    manager->AddEntity(entity); // the manager owns it from here
-    return entity;
+    return Quarnel::ScriptSupport::CreateManaged<CMovieEntity>("CreateMovieEntity");
 }
 
 // Scripts pass numbers; the byte arguments take their low eight bits.

@@ -2,7 +2,6 @@
 
 #include "Quarnel/Core/Script/ScriptHost.h"
 #include "Quarnel/GUI/CheckBox.h"
-#include "Quarnel/GUI/GUIFactory.h"
 #include "Quarnel/Scene/EntityScriptSupport.h"
 
 #include <luabind/luabind.hpp>
@@ -15,7 +14,7 @@ using Quarnel::ScriptSupport::Live;
 
 CCheckBox* CreateCheckBox()
 {
-    return Quarnel::CreateManagedControl<CCheckBox>("CreateCheckBox");
+    return Quarnel::ScriptSupport::CreateManaged<CCheckBox>("CreateCheckBox");
 }
 
 } // namespace

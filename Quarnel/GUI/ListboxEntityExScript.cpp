@@ -23,19 +23,7 @@ using Quarnel::ScriptSupport::RequireLive;
 
 CListboxEntityEx* CreateListBoxEntityEx(const std::string& name, CListboxListener* listener)
 {
-    PelfroFramework::CEngine* engine = PelfroFramework::GetEngine();
-    CEntityManager* manager = engine ? engine->GetEntityManager() : nullptr;
-    if (!manager)
-        throw std::runtime_error("CreateListBoxEntityEx: no entity manager");
-    auto* entity = new CListboxEntityEx(name, listener);
-    manager->AddEntity(entity); // the manager owns it from here
-    return entity;
-}
-
-void SetFont(CListboxEntityEx* self, const std::string& name)
-{
-    RequireLive(self);
-    self->SetFont(name);
+    return Quarnel::ScriptSupport::CreateManaged<CListboxEntityEx>("CreateListBoxEntityEx", name, listener);
 }
 
 } // namespace
@@ -49,7 +37,7 @@ bool RegisterListboxEntityExScriptApi()
                   .def("SetSelectSprite", &Live<&CListboxEntityEx::SetSelectSprite>::Call)
                   .def("SetSelectSprite", &Live<&CListboxEntityEx::SetSelectAnimation>::Call)
                   .def("SetRectSize", &Live<&CListboxEntity::SetRectSize>::Call)
-                  .def("SetFont", &SetFont)
+                  .def("SetFont", &Live<&CListboxEntityEx::SetFont>::Call)
                   .def("SetSelectFont", &Live<&CListboxEntityEx::SetSelectFont>::Call)
                   .def("RemoveAllItems", &Live<&CListboxEntity::RemoveAllItems>::Call)
                   .def("AddItem", &Live<&CListboxEntity::AddItem>::Call)

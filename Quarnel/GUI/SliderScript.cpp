@@ -1,7 +1,6 @@
 #include "Quarnel/GUI/SliderScript.h"
 
 #include "Quarnel/Core/Script/ScriptHost.h"
-#include "Quarnel/GUI/GUIFactory.h"
 #include "Quarnel/GUI/Slider.h"
 #include "Quarnel/Render/Animation.h"
 #include "Quarnel/Scene/EntityScriptSupport.h"
@@ -16,7 +15,7 @@ using Quarnel::ScriptSupport::Live;
 
 CSlider* CreateSlider()
 {
-    return Quarnel::CreateManagedControl<CSlider>("CreateSlider");
+    return Quarnel::ScriptSupport::CreateManaged<CSlider>("CreateSlider");
 }
 
 } // namespace

@@ -1,7 +1,6 @@
 #include "Quarnel/GUI/TextFieldScript.h"
 
 #include "Quarnel/Core/Script/ScriptHost.h"
-#include "Quarnel/GUI/GUIFactory.h"
 #include "Quarnel/GUI/TextField.h"
 #include "Quarnel/Scene/EntityScriptSupport.h"
 
@@ -15,7 +14,7 @@ using Quarnel::ScriptSupport::Live;
 
 CTextField* CreateTextField()
 {
-    return Quarnel::CreateManagedControl<CTextField>("CreateTextField");
+    return Quarnel::ScriptSupport::CreateManaged<CTextField>("CreateTextField");
 }
 
 } // namespace

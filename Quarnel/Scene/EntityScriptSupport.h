@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace Quarnel {
 namespace ScriptSupport {
@@ -46,6 +47,19 @@ template <typename T> T* CreateRegistered()
     if (!manager)
         return nullptr;
     T* entity = new T(); // owned by the entity manager
+    manager->AddEntity(entity);
+    return entity;
+}
+
+// The script factories' common step: a new T added to the entity manager (which owns it
+// from then on, and calls its creation hook); a script error when there is no manager.
+template <typename T, typename... Args> T* CreateManaged(const char* factoryName, Args&&... args)
+{
+    PelfroFramework::CEngine* engine = PelfroFramework::GetEngine();
+    CEntityManager* manager = engine ? engine->GetEntityManager() : nullptr;
+    if (!manager)
+        throw std::runtime_error(std::string(factoryName) + ": no entity manager");
+    T* entity = new T(std::forward<Args>(args)...); // owned by the entity manager
     manager->AddEntity(entity);
     return entity;
 }
