@@ -9,7 +9,6 @@
 #include "src/Base/GameManager/PlayerFiles.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <dirent.h>
 #include <stdexcept>
@@ -36,13 +35,6 @@ const char kGlobalDoStringLabel[] =
 // The manager whose constructor is running: GameInit.lua runs inside it, before the
 // singleton holds the instance.
 CGameManager* g_constructing = nullptr;
-
-std::string LowerCase(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
 
 bool EndsWith(const std::string& text, const std::string& end)
 {
@@ -177,9 +169,8 @@ SPlayer* CGameManager::MakeRecord(const std::string& name, const std::string& pa
 
 SPlayer* CGameManager::GetPlayer(std::string name) const
 {
-    name = LowerCase(name);
     for (SPlayer* player : m_players)
-        if (LowerCase(player->name) == name)
+        if (PathResolver::EqualNoCase(player->name, name))
             return player;
     return nullptr;
 }

@@ -19,18 +19,6 @@ void LoadLevelScript(const std::string& className, const std::string& scriptFile
     LoadLevel(className, scriptFile);
 }
 
-CScriptedGameScreen* GetPanel(CLevelScreen* self)
-{
-    RequireLive(self);
-    return self->GetPanel();
-}
-
-CScriptedGameScreen* GetInventory(CLevelScreen* self)
-{
-    RequireLive(self);
-    return self->GetInventory();
-}
-
 bool HasTaskKey(const CLevelScreen* self, const std::string& key)
 {
     RequireLive(self);
@@ -41,12 +29,6 @@ bool HasTaskOf(const CLevelScreen* self, const CTask& task)
 {
     RequireLive(self);
     return self->HasTask(task);
-}
-
-CTask& GetTask(CLevelScreen* self, const std::string& name)
-{
-    RequireLive(self);
-    return self->GetTask(name);
 }
 
 // The iterator walks by position, so tasks added during the loop are reached too and a
@@ -94,10 +76,10 @@ bool RegisterLevelScreenScriptApi()
                   .def("AddTask", &Live<&CLevelScreen::AddTask>::Call)
                   .def("IsTaskObject", &Live<&CLevelScreen::IsTaskObject>::Call)
                   .def("HasTaskObjects", &Live<&CLevelScreen::HasTaskObjects>::Call)
-                  .def("GetPanel", &GetPanel)
-                  .def("GetInventory", &GetInventory)
+                  .def("GetPanel", &Live<&CLevelScreen::GetPanel>::Call)
+                  .def("GetInventory", &Live<&CLevelScreen::GetInventory>::Call)
                   .def("GetNTasks", &Live<&CLevelScreen::GetNTasks>::Call)
-                  .def("GetTask", &GetTask)
+                  .def("GetTask", &Live<&CLevelScreen::GetTask>::Call)
                   .def("HasTask", &HasTaskKey)
                   .def("HasTask", &HasTaskOf)
                   .def("DestroySelf", &Live<&CLevelScreen::DestroySelf>::Call),

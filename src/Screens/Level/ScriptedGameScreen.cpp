@@ -3,7 +3,7 @@
 #include "Quarnel/Core/Engine.h"
 #include "Quarnel/Core/Script/ScriptHost.h"
 #include "Quarnel/GUI/GameObjectBase.h"
-#include "Quarnel/Render/PixelHitTest.h"
+#include "Quarnel/GUI/GameObjectHitTest.h"
 #include "Quarnel/Scene/EntityHandle.h"
 
 using Quarnel::CGameObjectBase;
@@ -92,24 +92,7 @@ void CScriptedGameScreen::Update(float elapsed)
 
 CGameObjectBase* CScriptedGameScreen::FindObjectUnderMouse(float x, float y) const
 {
-    HGE* kit = Kit();
-    if (!kit)
-        return nullptr;
-    CGameObjectBase* best = nullptr;
-    float bestZ = 0.0f;
-    for (CGameObjectBase* object : GetObjects()) {
-        if (!object->IsVisible() || !(object->GetScrOpacity() > 0.0f) || m_ignored.count(object->GetName()))
-            continue;
-        const Quarnel::CAnimation* animation = object->GetAnimation();
-        if (!animation || !Quarnel::IsEntityPixelHit(kit, *object, *animation, x, y))
-            continue;
-        const float z = object->GetScrZ();
-        if (!best || z > bestZ) {
-            best = object;
-            bestZ = z;
-        }
-    }
-    return best;
+    return Quarnel::TopObjectAt(x, y, GetObjects(), m_ignored);
 }
 
 CGameObjectBase* CScriptedGameScreen::GetObjectUnderMouse() const

@@ -10,7 +10,6 @@
 #include "Quarnel/Core/Script/ScriptHost.h"
 #include "Quarnel/Core/StringUtils.h"
 #include "Quarnel/GUI/GameObjectBase.h"
-#include "Quarnel/Render/PixelHitTest.h"
 #include "Quarnel/Render/RenderClipper.h"
 #include "Quarnel/Scene/EntityManager.h"
 #include "src/Base/GameManager/GameManager.h"
@@ -131,9 +130,9 @@ void CPlayField::UpdateObjectUnderMouse()
     if (panel && panel->IsActive() && panel->GetObjectUnderMouse())
         found = nullptr;
     else if (overInventory)
-        found = overInventory->GetName() != m_tool && !m_tool.empty() ? HitTest(x, y, m_objects, m_ignored) : nullptr;
+        found = overInventory->GetName() != m_tool && !m_tool.empty() ? FindObjectByPos(x, y) : nullptr;
     else
-        found = HitTest(x, y, m_objects, m_ignored);
+        found = FindObjectByPos(x, y);
 
     CGameObjectBase* old = m_underMouse;
     if (old != found) {
@@ -151,25 +150,6 @@ void CPlayField::UpdateObjectUnderMouse()
     m_underMouse = found;
     m_lastMouseX = x;
     m_lastMouseY = y;
-}
-
-CGameObjectBase* CPlayField::HitTest(float x, float y, const std::vector<CGameObjectBase*>& objects,
-                                     const std::set<std::string>& ignored)
-{
-    HGE* kit = Kit();
-    if (!kit)
-        return nullptr;
-    CGameObjectBase* best = nullptr;
-    for (CGameObjectBase* object : objects) {
-        if (!CEntity::IsLiveAddress(object) || !object->IsVisible() || object->GetScrOpacity() <= 0.0f ||
-            ignored.count(object->GetName()))
-            continue;
-        if (best && object->GetScrZ() <= best->GetScrZ())
-            continue;
-        if (object->GetAnimation() && Quarnel::IsEntityPixelHit(kit, *object, *object->GetAnimation(), x, y))
-            best = object;
-    }
-    return best;
 }
 
 void CPlayField::OnMouseButton(int button, bool pressed)

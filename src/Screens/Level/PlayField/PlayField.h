@@ -6,6 +6,7 @@
 // The newest play field is the Lua global "play_field". Main thread only.
 
 #include "Quarnel/Core/Timer/Timer.h"
+#include "Quarnel/GUI/GameObjectHitTest.h"
 #include "Quarnel/Scene/Entity.h"
 #include "Quarnel/Scene/EntityHandle.h"
 
@@ -46,11 +47,12 @@ public:
     void RemoveObject(const std::string& name);
     const std::vector<Quarnel::CGameObjectBase*>& GetObjects() const { return m_objects; }
 
-    Quarnel::CGameObjectBase* FindObjectByPos(float x, float y) const { return HitTest(x, y, m_objects, m_ignored); }
     // Visible, opaque, not ignored and hit at a non-transparent texel; the highest screen z
     // wins, the first in list order among equals.
-    static Quarnel::CGameObjectBase* HitTest(float x, float y, const std::vector<Quarnel::CGameObjectBase*>& objects,
-                                             const std::set<std::string>& ignored);
+    Quarnel::CGameObjectBase* FindObjectByPos(float x, float y) const
+    {
+        return Quarnel::TopObjectAt(x, y, m_objects, m_ignored);
+    }
 
     CLevelScreen* GetLevelScreen() const { return m_levelScreen; }
     void SetTool(const std::string& tool);

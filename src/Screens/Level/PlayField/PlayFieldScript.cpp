@@ -18,6 +18,7 @@ namespace {
 using Quarnel::CAnimation;
 using Quarnel::CGameObjectBase;
 using Quarnel::ScriptSupport::Live;
+using Quarnel::ScriptSupport::LiveOn;
 using Quarnel::ScriptSupport::RequireLive;
 using Quarnel::ScriptSupport::RequireLiveOrNull;
 
@@ -66,27 +67,9 @@ void DoNotIgnoreTaskObjects(CPlayField* self, CTask task)
         self->DoNotIgnoreOnTestPoint(name);
 }
 
-std::string GetName(const CPlayField* self)
-{
-    RequireLive(self);
-    return self->GetName();
-}
-
 void ShowWrongObjectEffect(CPlayField* self)
 {
     RequireLive(self);
-}
-
-void Stop(CPlayField* self)
-{
-    RequireLive(self);
-    self->Stop();
-}
-
-void Go(CPlayField* self)
-{
-    RequireLive(self);
-    self->Go();
 }
 
 } // namespace
@@ -96,7 +79,7 @@ bool RegisterPlayFieldScriptApi()
     using namespace luabind;
     lua_State* L = ScriptHost::Instance().GetLuaState();
     module(L)[class_<CPlayField, PelfroFramework::CEntity>("CPlayField")
-                  .def("GetName", &GetName)
+                  .def("GetName", &LiveOn<CPlayField, &PelfroFramework::CEntity::GetName>::Call)
                   .def("CreateObject", &CreateObject)
                   .def("HasObject", &Live<&CPlayField::HasObject>::Call)
                   .def("GetObject", &Live<&CPlayField::GetObject>::Call)
@@ -113,8 +96,8 @@ bool RegisterPlayFieldScriptApi()
                   .def("IgnoreTaskObjectsOnTestPoint", &IgnoreTaskObjects)
                   .def("DoNotIgnoreTaskObjectsOnTestPoint", &DoNotIgnoreTaskObjects)
                   .def("UpdateObjectUnderMouse", &Live<&CPlayField::UpdateObjectUnderMouse>::Call)
-                  .def("Go", &Go)
-                  .def("Stop", &Stop)
+                  .def("Go", &Live<&CPlayField::Go>::Call)
+                  .def("Stop", &Live<&CPlayField::Stop>::Call)
                   .def("ShowWrongObjectEffect", &ShowWrongObjectEffect)
                   .def("GetTimer", &Live<&CPlayField::GetTimer>::Call)
                   .def("GetMaxObjectZ", &Live<&CPlayField::GetMaxObjectZ>::Call)
