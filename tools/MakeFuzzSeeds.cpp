@@ -2,6 +2,8 @@
 // fuzz/corpus/<Target>/... Run from the repository root: build/.../tools/MakeFuzzSeeds
 // Text seeds (scripts, fonts, resource scripts) are kept in the corpus folders by hand.
 #include "tools/ImageFiles.h"
+#include "tools/ParticleFiles.h"
+#include "tools/ToolFiles.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -11,17 +13,10 @@
 #include <vector>
 
 using namespace ImageFiles;
+using ParticleFiles::PutFloat;
+using ToolFiles::WriteFile;
 
 namespace {
-
-bool Write(const std::string& path, const std::string& bytes)
-{
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file)
-        return false;
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
-    return std::fclose(file) == 0;
-}
 
 std::vector<uint32_t> Picture(int w, int h)
 {
@@ -30,13 +25,6 @@ std::vector<uint32_t> Picture(int w, int h)
         for (int x = 0; x < w; ++x)
             argb[size_t(y) * w + x] = uint32_t((x * 255 / w) << 24 | (y * 255 / h) << 16 | 0x8040);
     return argb;
-}
-
-void PutFloat(std::string& s, float v)
-{
-    uint32_t bits;
-    std::memcpy(&bits, &v, 4);
-    Put(s, bits, 4);
 }
 
 // An editor record: blend value in the high word of the first field, frame in the low.
@@ -68,11 +56,11 @@ int main()
     mkdir(particles.c_str(), 0755);
 
     const std::vector<uint32_t> pic = Picture(13, 7);
-    bool ok = Write(images + "/small.png", Png(13, 7, pic)) && Write(images + "/small.jpg", Jpeg(13, 7, pic)) &&
-              Write(images + "/small24.bmp", Bmp(13, 7, pic, 24)) &&
-              Write(images + "/small32.bmp", Bmp(13, 7, pic, 32)) &&
-              Write(images + "/bottomup.tga", Tga(13, 7, pic, false)) &&
-              Write(images + "/topdown.tga", Tga(13, 7, pic, true));
+    bool ok = WriteFile(images + "/small.png", Png(13, 7, pic)) && WriteFile(images + "/small.jpg", Jpeg(13, 7, pic)) &&
+              WriteFile(images + "/small24.bmp", Bmp(13, 7, pic, 24)) &&
+              WriteFile(images + "/small32.bmp", Bmp(13, 7, pic, 32)) &&
+              WriteFile(images + "/bottomup.tga", Tga(13, 7, pic, false)) &&
+              WriteFile(images + "/topdown.tga", Tga(13, 7, pic, true));
     // Block-compressed and plain DDS, 8x8: one grey block pattern repeated.
     std::string dxt1 = DdsHeader(8, 8, "DXT1");
     for (int block = 0; block < 4; ++block)
@@ -83,11 +71,11 @@ int main()
     std::string argb = DdsHeader(4, 4, nullptr, 32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000u);
     for (int i = 0; i < 16; ++i)
         Put(argb, 0x80FF8040u + uint32_t(i), 4);
-    ok = ok && Write(images + "/dxt1.dds", dxt1) && Write(images + "/dxt5.dds", dxt5) &&
-         Write(images + "/argb.dds", argb);
+    ok = ok && WriteFile(images + "/dxt1.dds", dxt1) && WriteFile(images + "/dxt5.dds", dxt5) &&
+         WriteFile(images + "/argb.dds", argb);
 
-    ok = ok && Write(particles + "/additive.psi", ParticleRecord(0x2, 80, -1.f, false)) &&
-         Write(particles + "/relative.psi", ParticleRecord(0x5, 300, 2.f, true));
+    ok = ok && WriteFile(particles + "/additive.psi", ParticleRecord(0x2, 80, -1.f, false)) &&
+         WriteFile(particles + "/relative.psi", ParticleRecord(0x5, 300, 2.f, true));
     if (!ok) {
         std::fprintf(stderr, "MakeFuzzSeeds: run it from the repository root\n");
         return 1;

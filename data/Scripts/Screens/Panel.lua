@@ -44,11 +44,10 @@ function CPanel(className, screen)
     function panel:UpdateTaskCaption(task)
         local text = self.captions[task:GetTextSingular()]
         if text then
-            local count = task:GetNumberOfObjects() + task:GetNumberOfObjectsWithFindAnimationPlaying()
-            text:SetText(count == 0 and (GetString(task:GetTextSingular()) .. "  -") or
-                         (GetString(task:GetTextPlural() ~= "" and task:GetTextPlural() or task:GetTextSingular()) ..
-                          "  " .. count))
-            if count == 0 then text:SetColor("FF80FF80") end
+            text:SetText(Caption(task))
+            if task:GetNumberOfObjects() + task:GetNumberOfObjectsWithFindAnimationPlaying() == 0 then
+                text:SetColor("FF80FF80")
+            end
         end
     end
 
