@@ -1,5 +1,6 @@
 #include "Kit/GL/Graphics.h"
 
+#include "Kit/BmpEncoder.h"
 #include "Kit/GL/GlRenderDevice.h"
 #include "Kit/GL/ImageDecoder.h"
 #include "Kit/TextureLimits.h"
@@ -48,11 +49,6 @@ struct TargetEntry
     HTEXTURE texture = 0;
 };
 
-void WriteLe(std::vector<unsigned char>& out, uint32_t value, int bytes)
-{
-    for (int i = 0; i < bytes; ++i)
-        out.push_back((unsigned char)(value >> (8 * i)));
-}
 } // namespace
 
 struct Graphics::State
@@ -816,35 +812,7 @@ void Graphics::System_Snapshot(const char* filename)
     int w = s.settings.screenWidth, h = s.settings.screenHeight;
     if (frame.size() != size_t(w) * h)
         return;
-    int rowBytes = (w * 3 + 3) & ~3;
-    std::vector<unsigned char> bmp;
-    bmp.reserve(54 + size_t(rowBytes) * h);
-    bmp.push_back('B');
-    bmp.push_back('M');
-    WriteLe(bmp, uint32_t(54 + rowBytes * h), 4);
-    WriteLe(bmp, 0, 4);
-    WriteLe(bmp, 54, 4);
-    WriteLe(bmp, 40, 4);
-    WriteLe(bmp, uint32_t(w), 4);
-    WriteLe(bmp, uint32_t(h), 4);
-    WriteLe(bmp, 1, 2);
-    WriteLe(bmp, 24, 2);
-    WriteLe(bmp, 0, 4);
-    WriteLe(bmp, uint32_t(rowBytes * h), 4);
-    WriteLe(bmp, 2835, 4);
-    WriteLe(bmp, 2835, 4);
-    WriteLe(bmp, 0, 4);
-    WriteLe(bmp, 0, 4);
-    for (int y = h - 1; y >= 0; --y) {
-        const DWORD* row = &frame[size_t(y) * w];
-        for (int x = 0; x < w; ++x) {
-            bmp.push_back((unsigned char)(row[x]));
-            bmp.push_back((unsigned char)(row[x] >> 8));
-            bmp.push_back((unsigned char)(row[x] >> 16));
-        }
-        for (int pad = w * 3; pad < rowBytes; ++pad)
-            bmp.push_back(0);
-    }
+    const std::string bmp = EncodeBmp24(frame.data(), w, h);
     FILE* f = std::fopen(filename, "wb");
     if (!f) {
         if (m_services.log)

@@ -1,5 +1,6 @@
 #include "Quarnel/Core/DesktopExtras.h"
 
+#include "Kit/BmpEncoder.h"
 #include "Kit/HelperKit.h"
 #include "Platform/DesktopIntegration.h"
 #include "Platform/PathResolver.h"
@@ -97,12 +98,6 @@ void SetWallpaperFromGameFile(const std::string& name)
     ShowWallpaper(copy);
 }
 
-void PutLittleEndian(std::string& out, uint32_t value, int bytes)
-{
-    for (int i = 0; i < bytes; ++i)
-        out += static_cast<char>((value >> (8 * i)) & 0xFF);
-}
-
 // A 24-bit bottom-up BMP of the texture's CPU copy.
 bool SaveTextureAsBmp(HGE* kit, HTEXTURE texture, const std::string& path)
 {
@@ -113,29 +108,7 @@ bool SaveTextureAsBmp(HGE* kit, HTEXTURE texture, const std::string& path)
     const DWORD* pixels = kit->Texture_Lock(texture, true, 0, 0, 0, 0);
     if (!pixels)
         return false;
-    const uint32_t rowBytes = (static_cast<uint32_t>(width) * 3 + 3) & ~3u;
-    const uint32_t imageBytes = rowBytes * static_cast<uint32_t>(height);
-    std::string bmp = "BM";
-    PutLittleEndian(bmp, 54 + imageBytes, 4);
-    PutLittleEndian(bmp, 0, 4);
-    PutLittleEndian(bmp, 54, 4);
-    PutLittleEndian(bmp, 40, 4);
-    PutLittleEndian(bmp, static_cast<uint32_t>(width), 4);
-    PutLittleEndian(bmp, static_cast<uint32_t>(height), 4);
-    PutLittleEndian(bmp, 1, 2);
-    PutLittleEndian(bmp, 24, 2);
-    PutLittleEndian(bmp, 0, 4);
-    PutLittleEndian(bmp, imageBytes, 4);
-    PutLittleEndian(bmp, 2835, 4);
-    PutLittleEndian(bmp, 2835, 4);
-    PutLittleEndian(bmp, 0, 4);
-    PutLittleEndian(bmp, 0, 4);
-    for (int y = height - 1; y >= 0; --y) {
-        const DWORD* row = pixels + static_cast<size_t>(y) * static_cast<size_t>(width);
-        for (int x = 0; x < width; ++x)
-            PutLittleEndian(bmp, row[x] & 0xFFFFFF, 3);
-        bmp.append(rowBytes - static_cast<uint32_t>(width) * 3, '\0');
-    }
+    const std::string bmp = EncodeBmp24(pixels, width, height);
     kit->Texture_Unlock(texture);
     return WriteFileAtomically(path, bmp);
 }
