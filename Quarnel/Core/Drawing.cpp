@@ -11,8 +11,7 @@ const DWORD kFilledColor = 0xAA00000F;
 
 HGE* Kit()
 {
-    PelfroFramework::CEngine* engine = PelfroFramework::GetEngine();
-    return engine ? engine->GetKit() : nullptr;
+    return PelfroFramework::GetEngineKit();
 }
 
 void DrawLoop(HGE* kit, const float corners[8], DWORD color)

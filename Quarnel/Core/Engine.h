@@ -142,4 +142,11 @@ private:
 // The process-wide engine: set by the engine's constructor and never cleared.
 CEngine* GetEngine();
 
+// The engine's kit; null without an engine or before its start-up.
+inline HGE* GetEngineKit()
+{
+    CEngine* engine = GetEngine();
+    return engine ? engine->GetKit() : nullptr;
+}
+
 } // namespace PelfroFramework

@@ -136,8 +136,7 @@ HGE* CConsole::Kit() const
 {
     if (m_kit)
         return m_kit;
-    PelfroFramework::CEngine* engine = PelfroFramework::GetEngine();
-    return engine ? engine->GetKit() : nullptr;
+    return PelfroFramework::GetEngineKit();
 }
 
 void CConsole::Update(float /*elapsed*/)

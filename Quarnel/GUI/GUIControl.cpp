@@ -31,8 +31,7 @@ size_t g_scanDepth = 0;
 
 HGE* Kit()
 {
-    PelfroFramework::CEngine* engine = PelfroFramework::GetEngine();
-    return engine ? engine->GetKit() : nullptr;
+    return PelfroFramework::GetEngineKit();
 }
 
 bool KeyDown(HGE* kit, int key)

@@ -9,8 +9,7 @@ namespace Quarnel {
 CGameObjectBase* TopObjectAt(float x, float y, const std::vector<CGameObjectBase*>& objects,
                              const std::set<std::string>& ignored)
 {
-    PelfroFramework::CEngine* engine = PelfroFramework::GetEngine();
-    HGE* kit = engine ? engine->GetKit() : nullptr;
+    HGE* kit = PelfroFramework::GetEngineKit();
     if (!kit)
         return nullptr;
     CGameObjectBase* best = nullptr;

@@ -81,8 +81,7 @@ DWORD Alpha(const DWORD* texels, const SFrame& frame, int x, int y)
 
 bool IsIntersect(const CGameObjectBase& a, const CGameObjectBase& b, float alphaThreshold)
 {
-    PelfroFramework::CEngine* engine = PelfroFramework::GetEngine();
-    HGE* kit = engine ? engine->GetKit() : nullptr;
+    HGE* kit = PelfroFramework::GetEngineKit();
     SFrame fa, fb;
     if (!kit || !FrameOf(kit, a, &fa) || !FrameOf(kit, b, &fb))
         return false;

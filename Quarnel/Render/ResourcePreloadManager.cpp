@@ -79,8 +79,7 @@ CResourcePreloadManager::SServices CResourcePreloadManager::DefaultServices()
     services.release = [resources](const std::string& path) { resources->ReleaseTexture(path); };
     // The engine's kit while it runs; no reference of its own that would outlive it.
     services.frameRate = []() {
-        PelfroFramework::CEngine* engine = PelfroFramework::GetEngine();
-        HGE* kit = engine ? engine->GetKit() : nullptr;
+        HGE* kit = PelfroFramework::GetEngineKit();
         return kit ? static_cast<unsigned>(kit->Timer_GetFPS()) : 0u;
     };
     services.workerStarted = [] { Platform::LowerCurrentThreadPriority(); };

@@ -57,7 +57,6 @@ void CEngineGameManagerHost::SetSoundVolume(float volume)
 
 void CEngineGameManagerHost::WriteWindowedSetting(int windowed)
 {
-    PelfroFramework::CEngine* engine = PelfroFramework::GetEngine();
-    if (HGE* kit = engine ? engine->GetKit() : nullptr)
+    if (HGE* kit = PelfroFramework::GetEngineKit())
         kit->Ini_SetInt("SYSTEM", "Windowed", windowed);
 }

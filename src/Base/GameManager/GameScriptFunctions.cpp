@@ -19,8 +19,7 @@ namespace {
 
 HGE* Kit()
 {
-    PelfroFramework::CEngine* engine = PelfroFramework::GetEngine();
-    return engine ? engine->GetKit() : nullptr;
+    return PelfroFramework::GetEngineKit();
 }
 
 } // namespace

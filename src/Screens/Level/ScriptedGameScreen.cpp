@@ -12,8 +12,7 @@ namespace {
 
 HGE* Kit()
 {
-    PelfroFramework::CEngine* engine = PelfroFramework::GetEngine();
-    return engine ? engine->GetKit() : nullptr;
+    return PelfroFramework::GetEngineKit();
 }
 
 // A real nil of the state (the default object belongs to no state and cannot go to Lua).

@@ -31,8 +31,7 @@ namespace {
 
 HGE* Kit()
 {
-    PelfroFramework::CEngine* engine = PelfroFramework::GetEngine();
-    return engine ? engine->GetKit() : nullptr;
+    return PelfroFramework::GetEngineKit();
 }
 
 void TraceUnderMouse(const char* head, const CGameObjectBase* object)
