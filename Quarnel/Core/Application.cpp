@@ -43,13 +43,8 @@ bool SdlDesktopSize(int& width, int& height)
     // it go when it quits.
     if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return false;
-    SDL_DisplayMode mode;
-    bool ok = SDL_GetDesktopDisplayMode(0, &mode) == 0;
-    if (ok) {
-        width = mode.w;
-        height = mode.h;
-    }
-    return ok;
+    // The plain service, not the installed one: a test's desktop stands in for scripts only.
+    return Platform::DesktopIntegration().GetScreenSize(width, height);
 }
 
 } // namespace
