@@ -43,7 +43,7 @@ bool SdlDesktopSize(int& width, int& height)
     // it go when it quits.
     if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return false;
-    // The plain service, not the installed one: a test's desktop stands in for scripts only.
+    // The plain service: the installed one is what tests replace for the scripts' extras.
     return Platform::DesktopIntegration().GetScreenSize(width, height);
 }
 
