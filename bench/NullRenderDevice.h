@@ -25,6 +25,7 @@ public:
         benchmark::DoNotOptimize(v[n > 0 ? n - 1 : 0]);
     }
     void ReadFrame(std::vector<DWORD>* pixels) override { pixels->assign(1, 0); }
+    void Submit() override {}
     void WaitIdle() override {}
     void Present(int, int, float, float, float) override {}
 };

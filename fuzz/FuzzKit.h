@@ -37,6 +37,7 @@ public:
             sum = sum + v[i].x;
     }
     void ReadFrame(std::vector<DWORD>* pixels) override { pixels->assign(1, 0); }
+    void Submit() override {}
     void WaitIdle() override {}
     void Present(int, int, float, float, float) override {}
 };

@@ -624,6 +624,12 @@ void GlRenderDevice::ReadFrame(std::vector<DWORD>* pixels)
         p |= 0xFF000000u;
 }
 
+void GlRenderDevice::Submit()
+{
+    m_gl->CheckThread();
+    glFlush();
+}
+
 void GlRenderDevice::WaitIdle()
 {
     m_gl->CheckThread();

@@ -28,6 +28,7 @@ public:
     void Clear(DWORD color) override;
     void Draw(const D3DStateShadow& state, int primType, const hgeVertex* vertices, int primCount) override;
     void ReadFrame(std::vector<DWORD>* pixels) override;
+    void Submit() override;
     void WaitIdle() override;
     void Present(int windowWidth, int windowHeight, float scale, float offsetX, float offsetY) override;
 

@@ -202,6 +202,11 @@ struct Graphics::State
         e.dirty = false;
     }
 
+    static int MaxPrimitives(int primType)
+    {
+        return primType == HGEPRIM_QUADS ? kMaxQuads : primType == HGEPRIM_TRIPLES ? kMaxTriples : kMaxLines;
+    }
+
     // Draws the pending primitives; the vertex array stays open unless the scene ends.
     void RenderBatch(bool endScene)
     {
@@ -213,6 +218,10 @@ struct Graphics::State
                 Prepare(shadow.stage[1].texture);
                 device->Draw(shadow, curPrimType, vertices.data(), nPrim);
                 ++stats.draws;
+                // A batch cut at its cap means more of the scene follows: the device works
+                // on this part meanwhile (a software rasteriser otherwise waits for the end).
+                if (nPrim >= MaxPrimitives(curPrimType))
+                    device->Submit();
             }
             nPrim = 0;
             if (endScene)

@@ -33,6 +33,8 @@ public:
     // Draws primCount primitives (2 = lines, 3 = triangles, 4 = quads through the index
     // buffer) with the state the shadow holds now.
     virtual void Draw(const D3DStateShadow& state, int primType, const hgeVertex* vertices, int primCount) = 0;
+    // Starts the device on what was drawn so far, without waiting for it.
+    virtual void Submit() = 0;
     // Reads the logical framebuffer, top row first, as 0xAARRGGBB words.
     virtual void ReadFrame(std::vector<DWORD>* pixels) = 0;
     // Returns when everything drawn so far is finished (what a read-lock of the screen waits for).

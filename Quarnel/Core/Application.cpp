@@ -2,6 +2,7 @@
 
 #include "Kit/KeyCodes.h"
 #include "Platform/DesktopIntegration.h"
+#include "Platform/HeapRetention.h"
 #include "Platform/MessageService.h"
 #include "Platform/PathResolver.h"
 #include "Quarnel/Core/CursorSprite.h"
@@ -89,6 +90,7 @@ void CApplication::ReadDesktopSize()
 
 bool CApplication::Init()
 {
+    Platform::RetainFreedHeap();
     ReadDesktopSize();
     if (!Startup())
         return false;

@@ -70,6 +70,35 @@ TEST(GraphicsBatch, ThousandAndOneQuadsMakeTwoDraws)
     EXPECT_EQ(f.device->draws[0].state.stage[0].texture, tex);
 }
 
+// Only a batch cut at its cap starts the device early: the scene goes on after it.
+TEST(GraphicsBatch, ABatchCutAtItsCapIsSubmittedAtOnce)
+{
+    Fixture f;
+    ASSERT_TRUE(f.ready);
+    HTEXTURE tex = f.Texture(8, 8), other = f.Texture(8, 8);
+    hgeQuad q = Quad(tex), q2 = Quad(other);
+    hgeTriple t;
+    t.tex = tex;
+    t.blend = BLEND_DEFAULT;
+    ASSERT_TRUE(f.gfx->Gfx_BeginScene(0));
+    for (int i = 0; i < 2500; ++i)
+        f.gfx->Gfx_RenderQuad(&q);
+    for (int i = 0; i < 1334; ++i)
+        f.gfx->Gfx_RenderTriple(&t);
+    for (int i = 0; i < 2001; ++i)
+        f.gfx->Gfx_RenderLine(0, 0, 5, 5, 0xFFFFFFFF, 0.5f);
+    // Cut by a texture change one short of the cap.
+    for (int i = 0; i < 999; ++i)
+        f.gfx->Gfx_RenderQuad(&q);
+    f.gfx->Gfx_RenderQuad(&q2);
+    f.gfx->Gfx_EndScene();
+    std::vector<int> counts;
+    for (const auto& draw : f.device->draws)
+        counts.push_back(draw.primCount);
+    EXPECT_EQ(counts, (std::vector<int>{1000, 1000, 500, 1333, 1, 2000, 1, 999, 1}));
+    EXPECT_EQ(f.device->submittedAfter, (std::vector<size_t>{1, 2, 4, 6}));
+}
+
 TEST(GraphicsBatch, SecondTextureBreaksTheBatchItsCoordinatesDoNot)
 {
     Fixture f;

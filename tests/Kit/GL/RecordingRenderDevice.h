@@ -1,6 +1,6 @@
 #pragma once
 // A render device that draws nothing and records what it was asked: the batches with the
-// state they were drawn in, uploads, clears and targets.
+// state they were drawn in, submits, uploads, clears and targets.
 
 #include "Kit/GL/RenderDevice.h"
 
@@ -42,6 +42,7 @@ public:
         ++reads;
         pixels->assign(4, 0);
     }
+    void Submit() override { submittedAfter.push_back(draws.size()); }
     void WaitIdle() override { ++waits; }
     void Present(int, int, float, float, float) override {}
 
@@ -51,6 +52,8 @@ public:
     std::vector<HTEXTURE> deletes;
     std::vector<HTARGET> targets;
     std::vector<DWORD> clears;
+    // The number of draws made at each submit.
+    std::vector<size_t> submittedAfter;
     int reads = 0;
     int waits = 0;
 
