@@ -8,7 +8,6 @@
 #include "Quarnel/GUI/GameObjectBase.h"
 #include "Quarnel/Scene/EntityManager.h"
 #include "bench/scene/BenchHost.h"
-#include "bench/scene/FrameSplit.h"
 #include "src/Base/GameManager/GameManager.h"
 #include "src/Screens/Level/PlayField/PlayField.h"
 
@@ -20,7 +19,6 @@
 #include <deque>
 #include <functional>
 #include <string>
-#include <time.h>
 
 namespace {
 
@@ -32,29 +30,13 @@ const float kLoadSeconds = 10.0f;
 const float kFindSeconds = 1.9f;
 const char* const kTaskObjects[] = {"Ball1", "Ball2", "Star1", "Star2", "Ring1", "Ring2"};
 
-using Clock = std::chrono::steady_clock;
-
-double ProcessCpuMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-}
-
-double Ms(Clock::duration d)
-{
-    return std::chrono::duration<double, std::milli>(d).count();
-}
-
 class CLevelHost : public CBenchHost
 {
 public:
     CLevelHost(int measured, bool find, float settle, int tracedFrame)
         : CBenchHost(measured), m_find(find), m_settle(settle), m_tracedFrame(tracedFrame)
     {
-        s_host = this;
     }
-    ~CLevelHost() override { s_host = nullptr; }
 
     int RunLevel()
     {
@@ -63,7 +45,6 @@ public:
         // Without a profile the game starts in full screen; this player plays in a window
         // of the logical size, as the menu's check box would set it.
         CGameManager::Instance()->SetFullScreen(false);
-        CFrameSplit::SetScreen(int(GetWidth()), int(GetHeight()));
         // A player's way to the level, each step some time after the one before.
         After(0.5f, [this] { PushButton(true, 512, 384); }); // skips the intro
         After(0.05f, [this] { PushButton(false, 512, 384); });
@@ -86,14 +67,6 @@ protected:
     void BenchFrame(float elapsed) override
     {
         HGE* kit = GetKit();
-        if (!m_wrapped) {
-            // The loop's own callbacks, timed around.
-            m_wrapped = true;
-            s_frameFunc = kit->System_GetState(HGE_FRAMEFUNC);
-            s_renderFunc = kit->System_GetState(HGE_RENDERFUNC);
-            kit->System_SetState(HGE_FRAMEFUNC, &TimedFrame);
-            kit->System_SetState(HGE_RENDERFUNC, &TimedRender);
-        }
         m_time += elapsed;
         m_phaseTime += elapsed;
         m_stepTime += elapsed;
@@ -122,8 +95,6 @@ protected:
             if (m_phaseTime >= m_settle) {
                 Next(EPhase::Measuring);
                 BeginMeasure();
-                CFrameSplit::SetCounting(true);
-                m_cpuStart = ProcessCpuMs();
                 m_lastFind = -kFindSeconds;
             }
             break;
@@ -135,25 +106,6 @@ protected:
 
     void PrintFigures() override
     {
-        CFrameSplit::SetCounting(false);
-        const double n = m_frames;
-        // Every thread's: the rasteriser's threads work while the main thread waits.
-        std::printf("cpu_ms %.3f\n", (ProcessCpuMs() - m_cpuStart) / n);
-        const SFrameCounters& c = CFrameSplit::Counters();
-        double gl = c.drawMs + c.uploadMs + c.textureMs + c.clearMs + c.waitMs + c.presentMs + c.swapMs;
-        std::printf("split_update_ms %.3f\n", m_updateMs / n);
-        std::printf("split_submit_ms %.3f\n", (m_renderMs - gl) / n);
-        std::printf("split_gl_draw_ms %.3f\n", (c.drawMs + c.uploadMs) / n);
-        std::printf("split_gl_texture_ms %.3f\n", c.textureMs / n);
-        std::printf("split_gl_clear_ms %.3f\n", c.clearMs / n);
-        std::printf("split_wait_ms %.3f\n", c.waitMs / n);
-        std::printf("split_present_ms %.3f\n", c.presentMs / n);
-        std::printf("split_swap_ms %.3f\n", c.swapMs / n);
-        std::printf("split_loop_ms %.3f\n", m_loopMs / n);
-        std::printf("draws %.1f\nprimitives %.1f\ntexture_uploads %.2f\n", c.draws / n, c.primitives / n,
-                    c.textureUploads / n);
-        std::printf("pixels %.0f\nblended_pixels %.0f\ncleared_pixels %.0f\n", c.pixels / n, c.blendedPixels / n,
-                    c.clearedPixels / n);
         std::printf("finds %d\n", m_finds);
     }
 
@@ -169,7 +121,7 @@ private:
     // Over the scene above the panel, a different place every frame.
     void Measure(HGE* kit)
     {
-        int frame = m_frames;
+        int frame = GetTimedFrames();
         if (m_find && m_time - m_lastFind >= kFindSeconds)
             for (const char* name : kTaskObjects)
                 if (m_field->HasObject(name)) {
@@ -238,64 +190,19 @@ private:
         Push(event, &event.key.windowID);
     }
 
-    static bool TimedFrame()
-    {
-        Clock::time_point start = Clock::now();
-        CLevelHost* host = s_host;
-        bool counted = host && host->IsMeasuring();
-        if (counted && host->m_lastRenderEnd != Clock::time_point())
-            host->m_loopMs += Ms(start - host->m_lastRenderEnd);
-        bool result = s_frameFunc();
-        if (counted && host->IsMeasuring()) {
-            host->m_updateMs += Ms(Clock::now() - start);
-            ++host->m_frames;
-        }
-        return result;
-    }
-
-    static bool TimedRender()
-    {
-        CLevelHost* host = s_host;
-        bool counted = host && host->IsMeasuring();
-        bool traced = counted && host->m_frames == host->m_tracedFrame;
-        if (traced)
-            CFrameSplit::SetTrace(stdout);
-        Clock::time_point start = Clock::now();
-        bool result = s_renderFunc();
-        Clock::time_point end = Clock::now();
-        CFrameSplit::SetTrace(nullptr);
-        if (counted) {
-            host->m_renderMs += Ms(end - start);
-            host->m_lastRenderEnd = end;
-        }
-        return result;
-    }
-
-    static CLevelHost* s_host;
-    static hgeCallback s_frameFunc;
-    static hgeCallback s_renderFunc;
+    std::FILE* TraceOf(int frame) const override { return frame == m_tracedFrame ? stdout : nullptr; }
 
     bool m_find;
     float m_settle;
     int m_tracedFrame;
     bool m_failed = false;
-    bool m_wrapped = false;
     EPhase m_phase = EPhase::Starting;
     float m_time = 0, m_phaseTime = 0, m_stepTime = 0, m_lastFind = 0;
     std::deque<std::pair<float, std::function<void()>>> m_steps;
     CPlayField* m_field = nullptr;
     std::string m_finding;
     int m_finds = 0;
-    // Measured frames as the loop's callbacks saw them.
-    int m_frames = 0;
-    double m_updateMs = 0, m_renderMs = 0, m_loopMs = 0;
-    double m_cpuStart = 0;
-    Clock::time_point m_lastRenderEnd;
 };
-
-CLevelHost* CLevelHost::s_host = nullptr;
-hgeCallback CLevelHost::s_frameFunc = nullptr;
-hgeCallback CLevelHost::s_renderFunc = nullptr;
 
 } // namespace
 

@@ -1,7 +1,8 @@
 // The game application running bench/scene/Sprites.lua in place of the demo's menu, for
 // run-scene: the script's global BenchFrame(elapsed) is called every frame, as a screen's
 // update would be. Arguments: scene script, N, warm-up frames, measured frames. Prints
-// "frame_ms <mean>" after the measured frames and ends through the normal exit path.
+// "frame_ms <mean>" and the split after the measured frames, with the script's share of the
+// update, and ends through the normal exit path.
 #include "Quarnel/Core/Script/ScriptHost.h"
 #include "Quarnel/Scene/Entity.h"
 #include "Quarnel/Scene/EntityManager.h"
@@ -41,14 +42,20 @@ public:
 protected:
     void BenchFrame(float elapsed) override
     {
+        Clock::time_point start = Clock::now();
         ScriptHost::Instance().ScriptCall<void>("BenchFrame", elapsed);
+        if (IsMeasuring())
+            m_scriptMs += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
         if (++m_frames == m_warm)
             BeginMeasure();
     }
 
+    void PrintFigures() override { std::printf("split_script_ms %.3f\n", m_scriptMs / GetMeasured()); }
+
 private:
     int m_warm;
     int m_frames = 0;
+    double m_scriptMs = 0;
 };
 
 } // namespace
