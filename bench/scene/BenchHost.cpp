@@ -62,6 +62,7 @@ bool CBenchHost::Update(float elapsed)
         m_split = SSplit();
         m_split.cpuStartMs = ProcessCpuMs();
         CFrameSplit::SetScreen(int(GetWidth()), int(GetHeight()));
+        CFrameSplit::SetPixelCounting(CountsPixels());
         CFrameSplit::SetCounting(m_measuring);
     }
     m_last = now;
@@ -142,6 +143,7 @@ void CBenchHost::PrintSplit() const
     std::printf("split_loop_ms %.3f\n", m_split.loopMs / n);
     std::printf("draws %.1f\nprimitives %.1f\ntexture_uploads %.2f\n", c.draws / n, c.primitives / n,
                 c.textureUploads / n);
-    std::printf("pixels %.0f\nblended_pixels %.0f\ncleared_pixels %.0f\n", c.pixels / n, c.blendedPixels / n,
-                c.clearedPixels / n);
+    if (CountsPixels())
+        std::printf("pixels %.0f\nblended_pixels %.0f\ncleared_pixels %.0f\n", c.pixels / n, c.blendedPixels / n,
+                    c.clearedPixels / n);
 }

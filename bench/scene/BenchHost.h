@@ -27,6 +27,8 @@ protected:
     virtual void BenchFrame(float elapsed) = 0;
     // Called after the frame times and the split are printed, before the game ends.
     virtual void PrintFigures() {}
+    // Whether the split adds up the pixels drawn (clipped areas: it slows the frame).
+    virtual bool CountsPixels() const { return false; }
     // Where the draws of that measured frame (the first is 1) are listed (null: nowhere).
     virtual std::FILE* TraceOf(int /*frame*/) const { return nullptr; }
 

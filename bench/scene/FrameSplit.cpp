@@ -19,6 +19,7 @@ using Clock = std::chrono::steady_clock;
 struct SState
 {
     bool counting = false;
+    bool pixels = false;
     std::FILE* trace = nullptr;
     int width = 1024, height = 768;
     SFrameCounters counters;
@@ -108,7 +109,7 @@ void CountDraw(int corners, long primitives, Clock::time_point start)
     c.drawMs += Since(start);
     ++c.draws;
     c.primitives += primitives;
-    double area = DrawnArea(s, corners, primitives);
+    double area = s.pixels ? DrawnArea(s, corners, primitives) : 0;
     c.pixels += area;
     bool blended = glIsEnabled(GL_BLEND) == GL_TRUE;
     if (blended)
@@ -142,6 +143,11 @@ void CFrameSplit::SetScreen(int width, int height)
 void CFrameSplit::SetCounting(bool on)
 {
     State().counting = on;
+}
+
+void CFrameSplit::SetPixelCounting(bool on)
+{
+    State().pixels = on;
 }
 
 void CFrameSplit::SetTrace(std::FILE* out)

@@ -30,6 +30,8 @@ public:
     // The logical screen the pixel areas are clipped to.
     static void SetScreen(int width, int height);
     static void SetCounting(bool on);
+    // The drawn areas cost the main thread about a microsecond a quad: off unless asked for.
+    static void SetPixelCounting(bool on);
     // Every draw is listed on out while set (null: none).
     static void SetTrace(std::FILE* out);
     static SFrameCounters& Counters();

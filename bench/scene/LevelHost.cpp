@@ -190,6 +190,7 @@ private:
         Push(event, &event.key.windowID);
     }
 
+    bool CountsPixels() const override { return true; }
     std::FILE* TraceOf(int frame) const override { return frame == m_tracedFrame ? stdout : nullptr; }
 
     bool m_find;
