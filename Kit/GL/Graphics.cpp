@@ -202,11 +202,6 @@ struct Graphics::State
         e.dirty = false;
     }
 
-    static int MaxPrimitives(int primType)
-    {
-        return primType == HGEPRIM_QUADS ? kMaxQuads : primType == HGEPRIM_TRIPLES ? kMaxTriples : kMaxLines;
-    }
-
     // Draws the pending primitives; the vertex array stays open unless the scene ends.
     void RenderBatch(bool endScene)
     {
@@ -220,7 +215,7 @@ struct Graphics::State
                 ++stats.draws;
                 // A batch cut at its cap means more of the scene follows: the device works
                 // on this part meanwhile (a software rasteriser otherwise waits for the end).
-                if (nPrim >= MaxPrimitives(curPrimType))
+                if (nPrim >= kVertexCount / curPrimType)
                     device->Submit();
             }
             nPrim = 0;

@@ -1,14 +1,10 @@
 #include "Quarnel/Audio/AmbientSoundEntityScript.h"
 
 #include "Quarnel/Audio/AmbientSoundEntity.h"
-#include "Quarnel/Core/Engine.h"
 #include "Quarnel/Core/Script/ScriptHost.h"
-#include "Quarnel/Scene/EntityManager.h"
 #include "Quarnel/Scene/EntityScriptSupport.h"
 
 #include <luabind/luabind.hpp>
-
-#include <stdexcept>
 
 namespace {
 
@@ -18,13 +14,7 @@ using Quarnel::ScriptSupport::Live;
 
 CAmbientSoundEntity* CreateAmbientSoundEntity(const std::string& trackName)
 {
-    PelfroFramework::CEngine* engine = PelfroFramework::GetEngine();
-    CEntityManager* manager = engine ? engine->GetEntityManager() : nullptr;
-    if (!manager)
-        throw std::runtime_error("CreateAmbientSoundEntity: no entity manager");
-    auto* entity = new CAmbientSoundEntity(trackName);
-    manager->AddEntity(entity); // the manager owns it from here
-    return entity;
+    return Quarnel::ScriptSupport::CreateManaged<CAmbientSoundEntity>("CreateAmbientSoundEntity", trackName);
 }
 
 } // namespace

@@ -7,7 +7,7 @@
 #include "Quarnel/Core/Engine.h"
 #include "Quarnel/Core/GameLog.h"
 #include "Quarnel/Core/Script/HtmlText.h"
-#include "Quarnel/Scene/SpriteEntity.h"
+#include "Quarnel/Render/ColorString.h"
 
 #include <algorithm>
 
@@ -364,7 +364,7 @@ void CMovieEntity::Render()
 {
     if (!m_sprite)
         return;
-    m_sprite->SetColor(ScaleAlpha(0xFFFFFFFF, GetScrOpacity()));
+    m_sprite->SetColor(Quarnel::ScaleAlpha(0xFFFFFFFF, GetScrOpacity()));
     SScreenTransform t = GetScrTransform();
     m_sprite->RenderEx(t.x, t.y, t.angle, t.scaleX, t.scaleY);
 }

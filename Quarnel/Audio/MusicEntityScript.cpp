@@ -1,14 +1,10 @@
 #include "Quarnel/Audio/MusicEntityScript.h"
 
 #include "Quarnel/Audio/MusicEntity.h"
-#include "Quarnel/Core/Engine.h"
 #include "Quarnel/Core/Script/ScriptHost.h"
-#include "Quarnel/Scene/EntityManager.h"
 #include "Quarnel/Scene/EntityScriptSupport.h"
 
 #include <luabind/luabind.hpp>
-
-#include <stdexcept>
 
 namespace {
 
@@ -19,13 +15,7 @@ using Quarnel::ScriptSupport::RequireLive;
 
 CMusicEntity* CreateMusicEntity(const std::string& trackName)
 {
-    PelfroFramework::CEngine* engine = PelfroFramework::GetEngine();
-    CEntityManager* manager = engine ? engine->GetEntityManager() : nullptr;
-    if (!manager)
-        throw std::runtime_error("CreateMusicEntity: no entity manager");
-    auto* entity = new CMusicEntity(trackName);
-    manager->AddEntity(entity); // the manager owns it from here
-    return entity;
+    return Quarnel::ScriptSupport::CreateManaged<CMusicEntity>("CreateMusicEntity", trackName);
 }
 
 void PlayRepeating(CMusicEntity* self, bool fade)

@@ -1,14 +1,10 @@
 #include "Quarnel/Audio/SoundEntityScript.h"
 
 #include "Quarnel/Audio/SoundEntity.h"
-#include "Quarnel/Core/Engine.h"
 #include "Quarnel/Core/Script/ScriptHost.h"
-#include "Quarnel/Scene/EntityManager.h"
 #include "Quarnel/Scene/EntityScriptSupport.h"
 
 #include <luabind/luabind.hpp>
-
-#include <stdexcept>
 
 namespace {
 
@@ -18,13 +14,7 @@ using Quarnel::ScriptSupport::Live;
 
 CSoundEntity* CreateSoundEntity(const std::string& trackName)
 {
-    PelfroFramework::CEngine* engine = PelfroFramework::GetEngine();
-    CEntityManager* manager = engine ? engine->GetEntityManager() : nullptr;
-    if (!manager)
-        throw std::runtime_error("CreateSoundEntity: no entity manager");
-    auto* entity = new CSoundEntity(trackName);
-    manager->AddEntity(entity); // the manager owns it from here
-    return entity;
+    return Quarnel::ScriptSupport::CreateManaged<CSoundEntity>("CreateSoundEntity", trackName);
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 #include "Kit/HelperKit.h"
 #include "Quarnel/GUI/GUIResources.h"
 #include "Quarnel/Render/Animation.h"
-#include "Quarnel/Scene/SpriteEntity.h"
+#include "Quarnel/Render/ColorString.h"
 
 namespace Quarnel {
 
@@ -46,7 +46,7 @@ void CCheckBox::Render()
     const SRect& r = m_rect;
     if (m_state != 0 && m_on) {
         const DWORD saved = m_on->GetColor(0);
-        m_on->SetColor(PelfroFramework::ScaleAlpha(saved, GetScrOpacity()));
+        m_on->SetColor(Quarnel::ScaleAlpha(saved, GetScrOpacity()));
         m_on->RenderStretch(r.x, r.y, r.x + r.w, r.y + r.h);
         m_on->SetColor(saved);
     } else if (m_off) {

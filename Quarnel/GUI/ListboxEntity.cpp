@@ -4,7 +4,7 @@
 #include "Kit/hgeResourceManager.h"
 #include "Kit/hgeSprite.h"
 #include "Quarnel/Core/Engine.h"
-#include "Quarnel/Scene/SpriteEntity.h"
+#include "Quarnel/Render/ColorString.h"
 
 #include <cmath>
 
@@ -106,7 +106,7 @@ void CListboxEntity::Render()
     const size_t shown = GetShownLineCount();
     for (size_t k = 0; k < shown; ++k) {
         if (static_cast<int32_t>(k) == m_selected) {
-            m_selectionSprite->SetColor(ScaleAlpha(m_selectionColor, opacity));
+            m_selectionSprite->SetColor(Quarnel::ScaleAlpha(m_selectionColor, opacity));
             const float y = top + m_lineHeight * float(k);
             m_selectionSprite->RenderStretch(m_x1, y, m_x2, y + m_lineHeight);
         }

@@ -3,8 +3,8 @@
 #include "Kit/hgeFont.h"
 #include "Kit/hgeSprite.h"
 #include "Quarnel/GUI/GUIResources.h"
+#include "Quarnel/Render/ColorString.h"
 #include "Quarnel/Render/ResourceManager.h"
-#include "Quarnel/Scene/SpriteEntity.h"
 
 namespace Quarnel {
 
@@ -68,7 +68,7 @@ void CListboxEntityEx::Render()
             selectFont->Render(x, y, HGETEXT_CENTER, text.c_str());
         selectFont->SetColor(selectColor);
         if (m_selectSprite) {
-            m_selectSprite->SetColor(PelfroFramework::ScaleAlpha(m_selectionColor, opacity));
+            m_selectSprite->SetColor(Quarnel::ScaleAlpha(m_selectionColor, opacity));
             m_selectSprite->Render(x, top + (float(k) + 0.5f) * m_lineHeight);
         }
         if (m_selectionUnderText)

@@ -3,7 +3,7 @@
 #include "Kit/HelperKit.h"
 #include "Quarnel/GUI/GUIResources.h"
 #include "Quarnel/Render/Animation.h"
-#include "Quarnel/Scene/SpriteEntity.h"
+#include "Quarnel/Render/ColorString.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,7 +18,7 @@ constexpr int kNumberFrames = 10;
 template <typename Draw> void WithOpacity(hgeSprite& sprite, float opacity, Draw draw)
 {
     const DWORD saved = sprite.GetColor(0);
-    sprite.SetColor(PelfroFramework::ScaleAlpha(saved, opacity));
+    sprite.SetColor(Quarnel::ScaleAlpha(saved, opacity));
     draw();
     sprite.SetColor(saved);
 }

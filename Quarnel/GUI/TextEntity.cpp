@@ -6,7 +6,6 @@
 #include "Quarnel/Core/StringUtils.h"
 #include "Quarnel/GUI/GUIResources.h"
 #include "Quarnel/Render/ColorString.h"
-#include "Quarnel/Scene/SpriteEntity.h"
 
 #include <cmath>
 
@@ -199,7 +198,7 @@ void CTextEntity::Render()
         font->SetTracking(m_tracking);
     if (m_spacingSet)
         font->SetSpacing(m_spacing);
-    font->SetColor(PelfroFramework::ScaleAlpha(m_currentColor, GetScrOpacity()));
+    font->SetColor(Quarnel::ScaleAlpha(m_currentColor, GetScrOpacity()));
     font->SetBlendMode(m_blend);
 
     BeginClipping();

@@ -5,8 +5,8 @@
 #include "Quarnel/Core/GameLog.h"
 #include "Quarnel/Core/Notification/NotificationCenter.h"
 #include "Quarnel/GUI/GUIResources.h"
+#include "Quarnel/Render/ColorString.h"
 #include "Quarnel/Render/ResourceManager.h"
-#include "Quarnel/Scene/SpriteEntity.h"
 
 #include <cmath>
 #include <cstring>
@@ -123,7 +123,7 @@ void CTextField::Render()
         font->SetTracking(*m_tracking);
     const float scale = savedScale * GetScrScale();
     font->SetScale(scale);
-    font->SetColor(PelfroFramework::ScaleAlpha(savedColor, GetScrOpacity()));
+    font->SetColor(Quarnel::ScaleAlpha(savedColor, GetScrOpacity()));
 
     const SRect& r = m_rect;
     const float cy = r.y + r.h * 0.5f - font->GetHeight() * scale * 0.5f;

@@ -12,6 +12,12 @@ unsigned ColorFromString(const std::string& text)
     return unsigned(std::strtoul(digits, nullptr, hex ? 16 : 10));
 }
 
+uint32_t ScaleAlpha(uint32_t color, float opacity)
+{
+    uint32_t alpha = static_cast<uint32_t>(static_cast<float>(color >> 24) * opacity) & 0xFF;
+    return (color & 0x00FFFFFF) | (alpha << 24);
+}
+
 int CountTextLines(const std::string& text)
 {
     return 1 + int(std::count(text.begin(), text.end(), '\n'));

@@ -1,7 +1,7 @@
 #include "Quarnel/Scene/AnimEntity.h"
 
 #include "Kit/hgeAnimation.h"
-#include "Quarnel/Scene/SpriteEntity.h"
+#include "Quarnel/Render/ColorString.h"
 
 namespace PelfroFramework {
 
@@ -48,7 +48,7 @@ void CAnimEntity::Render()
 {
     if (!m_animation)
         return;
-    m_animation->SetColor(ScaleAlpha(m_drawColor, GetScrOpacity()));
+    m_animation->SetColor(Quarnel::ScaleAlpha(m_drawColor, GetScrOpacity()));
     SScreenTransform t = GetScrTransform();
     m_animation->RenderEx(t.x, t.y, t.angle, t.scaleX, t.scaleY);
     m_animation->SetColor(m_restoreColor);

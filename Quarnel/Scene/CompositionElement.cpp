@@ -3,9 +3,9 @@
 #include "Kit/HelperKit.h"
 #include "Quarnel/Core/RenderContext.h"
 #include "Quarnel/Render/Animation.h"
+#include "Quarnel/Render/ColorString.h"
 #include "Quarnel/Scene/AnimationEffectorEx.h"
 #include "Quarnel/Scene/CompositionSequence.h"
-#include "Quarnel/Scene/SpriteEntity.h"
 
 #include <algorithm>
 
@@ -237,7 +237,7 @@ void CCompositionElement::Render()
     if (f < 0.01f)
         return;
     DWORD color = m_useBlendColor ? m_blendColor : m_animation->GetColor(0);
-    color = PelfroFramework::ScaleAlpha(color, f);
+    color = Quarnel::ScaleAlpha(color, f);
     // The current frame's texture coordinates, also when the transform is unchanged; a
     // synchronised animation changes frames without playing.
     const hgeQuad& source = m_animation->GetQuad();

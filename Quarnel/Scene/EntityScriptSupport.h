@@ -39,29 +39,26 @@ template <typename Self> void AttachTo(Self* self, PelfroFramework::CEntity* par
     self->PelfroFramework::CEntity::AttachTo(parent);
 }
 
-// A new T put into the engine's entity manager, which owns it; null without a manager.
-template <typename T> T* CreateRegistered()
+// A new T put into the engine's entity manager, which owns it from then on and calls its
+// creation hook; null (nothing made) without a manager.
+template <typename T, typename... Args> T* CreateRegistered(Args&&... args)
 {
     PelfroFramework::CEngine* engine = PelfroFramework::GetEngine();
     CEntityManager* manager = engine ? engine->GetEntityManager() : nullptr;
     if (!manager)
         return nullptr;
-    T* entity = new T(); // owned by the entity manager
+    T* entity = new T(std::forward<Args>(args)...); // owned by the entity manager
     manager->AddEntity(entity);
     return entity;
 }
 
-// The script factories' common step: a new T added to the entity manager (which owns it
-// from then on, and calls its creation hook); a script error when there is no manager.
+// The script factories' common step: CreateRegistered, and a script error when there is no
+// manager.
 template <typename T, typename... Args> T* CreateManaged(const char* factoryName, Args&&... args)
 {
-    PelfroFramework::CEngine* engine = PelfroFramework::GetEngine();
-    CEntityManager* manager = engine ? engine->GetEntityManager() : nullptr;
-    if (!manager)
-        throw std::runtime_error(std::string(factoryName) + ": no entity manager");
-    T* entity = new T(std::forward<Args>(args)...); // owned by the entity manager
-    manager->AddEntity(entity);
-    return entity;
+    if (T* entity = CreateRegistered<T>(std::forward<Args>(args)...))
+        return entity;
+    throw std::runtime_error(std::string(factoryName) + ": no entity manager");
 }
 
 // Live<&Class::Method>::Call: the method as a free function of the object, checked first.

@@ -2,15 +2,10 @@
 
 #include "Kit/hgeSprite.h"
 #include "Quarnel/Core/Engine.h"
+#include "Quarnel/Render/ColorString.h"
 #include "Quarnel/Scene/SceneResources.h"
 
 namespace PelfroFramework {
-
-DWORD ScaleAlpha(DWORD color, float opacity)
-{
-    DWORD alpha = static_cast<DWORD>(static_cast<float>(color >> 24) * opacity) & 0xFF;
-    return (color & 0x00FFFFFF) | (alpha << 24);
-}
 
 CSpriteEntity::CSpriteEntity()
 {
@@ -65,7 +60,7 @@ void CSpriteEntity::Render()
 {
     if (!m_sprite)
         return;
-    m_sprite->SetColor(ScaleAlpha(m_drawColor, GetScrOpacity()));
+    m_sprite->SetColor(Quarnel::ScaleAlpha(m_drawColor, GetScrOpacity()));
     SScreenTransform t = GetScrTransform();
     m_sprite->RenderEx(t.x, t.y, t.angle, t.scaleX, t.scaleY);
     m_sprite->SetColor(m_restoreColor);

@@ -43,7 +43,4 @@ protected:
     bool m_ownsSprite = false;
 };
 
-// color with its alpha byte multiplied by opacity, the product truncated.
-DWORD ScaleAlpha(DWORD color, float opacity);
-
 } // namespace PelfroFramework

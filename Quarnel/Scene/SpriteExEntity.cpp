@@ -1,6 +1,7 @@
 #include "Quarnel/Scene/SpriteExEntity.h"
 
 #include "Kit/hgeSprite.h"
+#include "Quarnel/Render/ColorString.h"
 
 namespace Quarnel {
 
@@ -9,7 +10,7 @@ void CSpriteExEntity::Render()
     if (!m_sprite || !IsVisible())
         return;
     DWORD stored = m_sprite->GetColor(0);
-    m_sprite->SetColor(PelfroFramework::ScaleAlpha(m_renderColor, GetScrOpacity()));
+    m_sprite->SetColor(Quarnel::ScaleAlpha(m_renderColor, GetScrOpacity()));
     SScreenTransform t = GetScrTransform();
     m_sprite->RenderEx(t.x, t.y, t.angle, t.scaleX, t.scaleY);
     m_sprite->SetColor(stored);

@@ -15,11 +15,6 @@ double ProcessCpuMs()
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
-double Ms(std::chrono::steady_clock::duration d)
-{
-    return std::chrono::duration<double, std::milli>(d).count();
-}
-
 } // namespace
 
 CBenchHost* CBenchHost::s_host = nullptr;
@@ -45,7 +40,7 @@ bool CBenchHost::Update(float elapsed)
     bool result = GameApp::Update(elapsed);
     Clock::time_point now = Clock::now();
     if (m_measuring) {
-        m_frameMs.push_back(std::chrono::duration<double, std::milli>(now - m_last).count());
+        m_frameMs.push_back(Ms(now - m_last));
         if (int(m_frameMs.size()) >= m_measured) {
             m_measuring = false;
             CFrameSplit::SetCounting(false);

@@ -22,6 +22,7 @@ public:
 
 protected:
     using Clock = std::chrono::steady_clock;
+    static double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
     // Called every frame before the game's own update.
     virtual void BenchFrame(float elapsed) = 0;

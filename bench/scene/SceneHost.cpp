@@ -45,7 +45,7 @@ protected:
         Clock::time_point start = Clock::now();
         ScriptHost::Instance().ScriptCall<void>("BenchFrame", elapsed);
         if (IsMeasuring())
-            m_scriptMs += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            m_scriptMs += Ms(Clock::now() - start);
         if (++m_frames == m_warm)
             BeginMeasure();
     }

@@ -46,10 +46,11 @@ inline float Segment(float x, float y, float ax, float ay, float bx, float by)
 inline SColour Sample(float x, float y)
 {
     const SColour clear = {0, 0, 0, 0};
-    if (RoundedSquare(x, y, 30.0f, 11.0f) > 0.0f)
+    const float tile = RoundedSquare(x, y, 30.0f, 11.0f);
+    if (tile > 0.0f)
         return clear;
     SColour c = Mix({0.20f, 0.42f, 0.58f, 1}, {0.07f, 0.18f, 0.29f, 1}, y / kSize);
-    if (RoundedSquare(x, y, 30.0f, 11.0f) > -1.5f)
+    if (tile > -1.5f)
         c = {0.04f, 0.10f, 0.17f, 1};
     const float cx = 27.0f, cy = 27.0f;
     const float lens = std::hypot(x - cx, y - cy);

@@ -3,6 +3,8 @@
 
 local font = "data\\Fonts\\DemoFont.fnt"
 local tex = "data\\Textures\\Level\\"
+local openColour = "FFE8D9A8"
+local doneColour = "FF80FF80" -- a task with nothing left to find
 
 function CPanel(className, screen)
     local panel = {screen = screen, captions = {}, positions = {}}
@@ -30,7 +32,7 @@ function CPanel(className, screen)
             text:SetLayer(21)
             text:SetTextAlignment(2)
             -- A task finished before shows so from the start.
-            text:SetColor(task:GetNumberOfObjects() == 0 and "FF80FF80" or "FFE8D9A8")
+            text:SetColor(task:GetNumberOfObjects() == 0 and doneColour or openColour)
             self.captions[task:GetTextSingular()] = text
             self.positions[task:GetTextSingular()] = Vector(x, 728)
             x = x + 250
@@ -46,7 +48,7 @@ function CPanel(className, screen)
         if text then
             text:SetText(Caption(task))
             if task:GetNumberOfObjects() + task:GetNumberOfObjectsWithFindAnimationPlaying() == 0 then
-                text:SetColor("FF80FF80")
+                text:SetColor(doneColour)
             end
         end
     end
