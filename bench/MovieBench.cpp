@@ -1,8 +1,7 @@
 // Movie figures for a 1024x768 Theora movie with motion: bare libtheora decoding (Ogg
 // demultiplexing, packets in, frames out) next to the movie's own path per frame: decoding
-// through its reader, packing the planes, converting to ARGB and writing into a locked
-// kit texture (the kit's CPU copy; the GL upload waits for the next bind and is not
-// counted). Each figure is per frame.
+// through its reader, converting the planes to ARGB and writing into a locked kit texture (the kit's CPU copy; the GL
+// upload waits for the next bind and is not counted). Each figure is per frame.
 #include "Kit/GL/Graphics.h"
 #include "Quarnel/Audio/MovieEntity.h"
 #include "Quarnel/Audio/MovieReader.h"
@@ -96,7 +95,7 @@ void BM_TheoraDecodeBare(benchmark::State& state)
 BENCHMARK(BM_TheoraDecodeBare)->Unit(benchmark::kMillisecond);
 
 // What the movie entity does for every frame it shows.
-void MovieFrames(benchmark::State& state, bool convert)
+void MovieFrames(benchmark::State& state, bool convert, bool keyed = false)
 {
     using PelfroFramework::CMovieEntity;
     using PelfroFramework::CMovieReader;
@@ -104,7 +103,8 @@ void MovieFrames(benchmark::State& state, bool convert)
     Graphics& gfx = bench.gfx;
     const std::string& bytes = Movie();
     CMovieEntity::SPictureOptions options;
-    std::vector<uint32_t> packed;
+    options.chromaKey = keyed;
+    options.softEdges = keyed;
     HTEXTURE texture = 0;
     for (auto _ : state) {
         CMovieReader reader;
@@ -115,16 +115,13 @@ void MovieFrames(benchmark::State& state, bool convert)
         const th_info& info = *reader.GetInfo();
         if (!texture)
             texture = gfx.Texture_Create(int(CMovieReader::TextureWidth(info)), int(CMovieReader::TextureHeight(info)));
-        packed.resize(size_t(info.pic_width) * info.pic_height);
         ogg_packet packet;
         while (reader.NextVideoPacket(&packet)) {
             th_ycbcr_buffer planes;
             if (reader.DecodePacket(&packet) != 0 || !reader.GetFrame(planes) || !convert)
                 continue;
-            CMovieEntity::PackPicture(planes, info, packed.data());
             DWORD* pixels = gfx.Texture_Lock(texture, false, 0, 0, 0, 0);
-            CMovieEntity::ConvertPicture(packed.data(), int(info.pic_width), int(info.pic_height), pixels,
-                                         gfx.Texture_GetWidth(texture, false), options);
+            CMovieEntity::ConvertPlanes(planes, info, pixels, gfx.Texture_GetWidth(texture, false), options);
             gfx.Texture_Unlock(texture);
         }
     }
@@ -143,7 +140,15 @@ void BM_MovieDecodeConvertUpload(benchmark::State& state)
 }
 BENCHMARK(BM_MovieDecodeConvertUpload)->Unit(benchmark::kMillisecond);
 
-// Packing and conversion alone, of one decoded frame.
+// The same with the chroma key and soft edges on.
+void BM_MovieDecodeConvertUploadKeyed(benchmark::State& state)
+{
+    MovieFrames(state, true, true);
+}
+BENCHMARK(BM_MovieDecodeConvertUploadKeyed)->Unit(benchmark::kMillisecond);
+
+// Conversion alone, of one decoded frame. "keyed": with chroma key and soft edges; "scalar":
+// the one-pixel-at-a-time form through packed words, for comparison with the movie's path.
 void BM_MovieConvertFrame(benchmark::State& state)
 {
     using PelfroFramework::CMovieEntity;
@@ -159,16 +164,24 @@ void BM_MovieConvertFrame(benchmark::State& state)
     std::vector<uint32_t> packed(size_t(info.pic_width) * info.pic_height);
     std::vector<DWORD> out(packed.size());
     CMovieEntity::SPictureOptions options;
-    options.chromaKey = state.range(0) != 0;
-    options.softEdges = state.range(0) != 0;
+    options.chromaKey = state.range(1) != 0;
+    options.softEdges = state.range(1) != 0;
+    const bool scalar = state.range(0) != 0;
     for (auto _ : state) {
-        CMovieEntity::PackPicture(planes, info, packed.data());
-        CMovieEntity::ConvertPicture(packed.data(), int(info.pic_width), int(info.pic_height), out.data(),
-                                     int(info.pic_width), options);
+        if (scalar) {
+            CMovieEntity::PackPicture(planes, info, packed.data());
+            CMovieEntity::ConvertPicture(packed.data(), int(info.pic_width), int(info.pic_height), out.data(),
+                                         int(info.pic_width), options);
+        } else {
+            CMovieEntity::ConvertPlanes(planes, info, out.data(), int(info.pic_width), options);
+        }
         benchmark::DoNotOptimize(out.data());
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_MovieConvertFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MovieConvertFrame)
+    ->ArgNames({"scalar", "keyed"})
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

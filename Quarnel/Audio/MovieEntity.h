@@ -7,10 +7,10 @@
 // and three end modes (repeat, release the picture, keep the last frame).
 //
 // Frames are decoded only when the clock passes the current frame's end time, and only the
-// last new frame of an update is converted and uploaded (integer-only; a run of equal
-// pixels is converted once). Created by the script factory "CreateMovieEntity" and owned
-// by the entity manager; Stop and Go (focus changes, screens, the play field) pause and
-// resume picture and sound. Main thread only.
+// last new frame of an update is converted and uploaded (integer-only, straight from the
+// decoder's planes into the texture's copy). Created by the script factory
+// "CreateMovieEntity" and owned by the entity manager; Stop and Go (focus changes, screens,
+// the play field) pause and resume picture and sound. Main thread only.
 
 #include "AudioDevice/OutputStream.h"
 #include "Kit/HGE.h"
@@ -97,6 +97,10 @@ public:
     // Converts width x height packed pixels into rows of pitch pixels, with soft edges.
     static void ConvertPicture(const uint32_t* packed, int width, int height, DWORD* out, int pitch,
                                const SPictureOptions& options);
+    // The decoded planes straight into rows of pitch pixels: the same pixels as PackPicture
+    // followed by ConvertPicture, eight at a time where the processor allows.
+    static void ConvertPlanes(const th_ycbcr_buffer planes, const th_info& info, DWORD* out, int pitch,
+                              const SPictureOptions& options);
 
 private:
     void CloseMovie();
@@ -106,7 +110,6 @@ private:
     // Repeat, release the picture, or keep the last frame.
     void EndOfMovie();
     void ConvertFrame();
-    void UploadFrame(const uint32_t* packed, int width, int height);
     HGE* Kit() const;
 
     CMovieReader m_reader;
@@ -122,7 +125,6 @@ private:
     SPictureOptions m_options;
     double m_clock = 0.0;
     bool m_useSoundVolume = true;
-    std::vector<uint32_t> m_packed; // reused between frames
     int m_uploadedFrames = 0;
 };
 

@@ -1,5 +1,6 @@
-// The movie's pixel work on its own: colour conversion, the chroma key, soft edges and the
-// packing of decoded planes for every pixel format and picture offset.
+// The movie's pixel work on its own: colour conversion, the chroma key, soft edges, the
+// packing of decoded planes for every pixel format and picture offset, and the fast path
+// from planes to pixels against the one-pixel-at-a-time form.
 #include "Quarnel/Audio/MovieEntity.h"
 
 #include "tools/MovieFiles.h"
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <random>
 #include <vector>
 
 namespace {
@@ -140,8 +142,7 @@ struct SFormatCase
 // back at an odd offset.
 TEST(MovieConversionTest, PackingAppliesThePictureOffsetAndEachFormatsSubsampling)
 {
-    const SFormatCase cases[] = {
-        {"4:2:0", TH_PF_420, 1, 1}, {"4:2:2", TH_PF_422, 1, 0}, {"4:4:4", TH_PF_444, 0, 0}};
+    const SFormatCase cases[] = {{"4:2:0", TH_PF_420, 1, 1}, {"4:2:2", TH_PF_422, 1, 0}, {"4:4:4", TH_PF_444, 0, 0}};
     for (const SFormatCase& c : cases) {
         th_info info;
         th_info_init(&info);
@@ -169,10 +170,98 @@ TEST(MovieConversionTest, PackingAppliesThePictureOffsetAndEachFormatsSubsamplin
         for (int y = 0; y < 17; ++y)
             for (int x = 0; x < 21; ++x) {
                 int fx = 3 + x, fy = 5 + y;
-                uint32_t want = CMovieEntity::PackYCbCr(uint8_t(fx + 8 * fy), uint8_t(fx >> c.xShift),
-                                                         uint8_t(fy >> c.yShift));
+                uint32_t want =
+                    CMovieEntity::PackYCbCr(uint8_t(fx + 8 * fy), uint8_t(fx >> c.xShift), uint8_t(fy >> c.yShift));
                 ASSERT_EQ(packed[size_t(y) * 21 + x], want) << c.name << " at " << x << "," << y;
             }
+        th_info_clear(&info);
+    }
+}
+
+struct SFastPathCase
+{
+    const char* name;
+    th_pixel_fmt format;
+    int xShift, yShift;
+    int picX, picY, width, height;
+    Options options;
+};
+
+Options Keyed(int channel, bool soft, int softX, int softY)
+{
+    Options o;
+    o.chromaKey = true;
+    o.keyChannel = channel;
+    o.softEdges = soft;
+    o.softSizeX = softX;
+    o.softSizeY = softY;
+    return o;
+}
+
+Options Soft(int softX, int softY)
+{
+    Options o;
+    o.softEdges = true;
+    o.softSizeX = softX;
+    o.softSizeY = softY;
+    return o;
+}
+
+// Random samples over the whole byte range (clamping at both ends, every key branch) and
+// runs of one colour (the keyed path's run cache), at widths that are and are not
+// multiples of eight and at odd offsets, so the wide loop, its tail and the chroma spread
+// are all compared with the reference pixel for pixel.
+TEST(MovieConversionTest, PlanesConvertToTheSamePixelsAsThePackedForm)
+{
+    const SFastPathCase cases[] = {
+        {"4:2:0 plain, width a multiple of eight", TH_PF_420, 1, 1, 0, 0, 64, 16, Options()},
+        {"4:2:0 plain, odd offset and tail", TH_PF_420, 1, 1, 3, 5, 45, 19, Options()},
+        {"4:2:2 plain, odd offset", TH_PF_422, 1, 0, 1, 2, 37, 11, Options()},
+        {"4:4:4 plain, odd offset", TH_PF_444, 0, 0, 5, 1, 29, 13, Options()},
+        {"narrower than eight", TH_PF_420, 1, 1, 1, 1, 5, 4, Options()},
+        {"green key", TH_PF_420, 1, 1, 2, 2, 41, 17, Keyed(1, false, 0, 0)},
+        {"red key with soft edges", TH_PF_422, 1, 0, 0, 0, 48, 20, Keyed(0, true, 6, 4)},
+        {"blue key, soft edges wider than the picture", TH_PF_444, 0, 0, 3, 0, 23, 9, Keyed(2, true, 40, 30)},
+        {"soft edges alone", TH_PF_420, 1, 1, 1, 3, 50, 21, Soft(7, 5)},
+        {"soft edges of size zero and less", TH_PF_420, 1, 1, 0, 0, 33, 9, Soft(0, -3)},
+    };
+    std::mt19937 random(20270103);
+    for (const SFastPathCase& c : cases) {
+        th_info info;
+        th_info_init(&info);
+        info.frame_width = unsigned(c.picX + c.width + 3);
+        info.frame_height = unsigned(c.picY + c.height + 2);
+        info.pic_x = unsigned(c.picX);
+        info.pic_y = unsigned(c.picY);
+        info.pic_width = unsigned(c.width);
+        info.pic_height = unsigned(c.height);
+        info.pixel_fmt = c.format;
+        std::vector<unsigned char> data[3];
+        th_ycbcr_buffer planes;
+        for (int p = 0; p < 3; ++p) {
+            const int fw = int(info.frame_width), fh = int(info.frame_height);
+            planes[p].width = p ? (fw + c.xShift) >> c.xShift : fw;
+            planes[p].height = p ? (fh + c.yShift) >> c.yShift : fh;
+            planes[p].stride = planes[p].width + 5;
+            data[p].resize(size_t(planes[p].stride) * planes[p].height);
+            for (size_t i = 0; i < data[p].size(); ++i)
+                data[p][i] = uint8_t(random());
+            // The left third of every row one flat colour.
+            for (int y = 0; y < planes[p].height; ++y)
+                for (int x = 0; x < planes[p].width / 3; ++x)
+                    data[p][size_t(y) * planes[p].stride + x] = p == 0 ? 150 : 60;
+            planes[p].data = data[p].data();
+        }
+        const size_t count = size_t(c.width) * c.height;
+        const int pitch = c.width + 3;
+        std::vector<uint32_t> packed(count);
+        std::vector<DWORD> want(size_t(pitch) * c.height, 0x12345678), got(want);
+        CMovieEntity::PackPicture(planes, info, packed.data());
+        CMovieEntity::ConvertPicture(packed.data(), c.width, c.height, want.data(), pitch, c.options);
+        CMovieEntity::ConvertPlanes(planes, info, got.data(), pitch, c.options);
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < pitch; ++x)
+                ASSERT_EQ(got[size_t(y) * pitch + x], want[size_t(y) * pitch + x]) << c.name << " at " << x << "," << y;
         th_info_clear(&info);
     }
 }
