@@ -1,5 +1,7 @@
 #include "Quarnel/GUI/ScreenEntity.h"
 
+#include "Quarnel/Audio/MovieEntity.h"
+
 namespace Quarnel {
 
 CScreenEntity::CScreenEntity(const std::string& name)
@@ -30,15 +32,26 @@ void CScreenEntity::Update(float elapsed)
     }
 }
 
-// Only movie entities among the children would be stopped here; the scene has none yet.
+// A paused screen is not updated, so its movies would freeze while their soundtracks
+// played on: the movie children stop and go with it. Other children keep their own state.
 void CScreenEntity::Stop()
 {
     CEntity::Stop();
+    StopOrGoMovies(true);
 }
 
 void CScreenEntity::Go()
 {
     CEntity::Go();
+    StopOrGoMovies(false);
+}
+
+void CScreenEntity::StopOrGoMovies(bool stop)
+{
+    for (size_t i = 0; i < GetChildren().size(); ++i) {
+        if (auto* movie = dynamic_cast<PelfroFramework::CMovieEntity*>(GetChildren()[i]))
+            stop ? movie->Stop() : movie->Go();
+    }
 }
 
 void CScreenEntity::OnGainFocus()

@@ -2,7 +2,8 @@
 // A control that fades in and out and knows whether it has the focus: the fading part of
 // every screen. Its update is the fade alone (no mouse routing or key equivalent), but as
 // a control it covers the controls under its rect. Stop and Go pause and resume the
-// screen itself; hiding and showing pass stop and go on to its children. Main thread only.
+// screen and its movie children; hiding and showing pass stop and go on to every child.
+// Main thread only.
 
 #include "Quarnel/GUI/GUIControl.h"
 
@@ -46,6 +47,8 @@ protected:
     void StopChildren();
 
 private:
+    void StopOrGoMovies(bool stop);
+
     bool m_fadingOut = false;
     bool m_fadingIn = false;
     bool m_destroyAfterFade = false;

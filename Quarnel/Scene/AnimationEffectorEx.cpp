@@ -13,10 +13,12 @@ void CAnimationEffectorEx::PlayAt(float delay)
     if (!GetParent())
         return;
     PrepareKeys();
+    // The plain forms: the life-time window takes effect when the delay is over, so the
+    // target keeps its visibility while it waits.
     if (GetMode() & PelfroFramework::kEffectorBackwards)
-        SetToFinish();
+        CAnimationEffector::SetToFinish();
     else
-        SetToStart();
+        CAnimationEffector::SetToStart();
     Go();
 }
 

@@ -17,7 +17,8 @@ class CAnimationEffectorEx : public PelfroFramework::CAnimationEffector
 public:
     void Update(float elapsed) override;
 
-    // The delay is set even without a parent; the start needs one.
+    // The delay is set even without a parent; the start needs one. The keys' start values
+    // apply at once, the life-time window only when the delay has run out.
     void PlayAt(float delay);
     // Shown only while from <= time <= to; the length is raised to `to`.
     void SetLifeTime(float from, float to);

@@ -189,7 +189,13 @@ void CCompositionSequence::Rewind(bool toEnd)
 
 void CCompositionSequence::Rewind(float time)
 {
-    RewindElement(time);
+    // An end action run by the update below may drop this sequence from its owner.
+    const std::shared_ptr<CCompositionElement> keep = weak_from_this().lock();
+    GetEffector()->SetCurrentTime(time);
+    // The whole update at 0 s: a clock already past the end or at the stop time takes
+    // effect now, not one frame later.
+    Update(0.0f);
+    GetEffector()->Go();
     ForEachChild(false, [time](CCompositionElement& child) { child.Rewind(time); });
     m_time = std::min(time, m_duration);
 }

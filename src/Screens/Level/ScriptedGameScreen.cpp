@@ -68,18 +68,20 @@ void CScriptedGameScreen::Update(float elapsed)
     kit->Input_GetMousePos(&x, &y);
     if (x != m_lastMouseX || y != m_lastMouseY) {
         CGameObjectBase* found = FindObjectUnderMouse(x, y);
-        CGameObjectBase* old = GetObjectUnderMouse();
         // Read while it surely lives: the callbacks below may delete it.
-        m_underMouse = found;
-        m_underMouseSerial = found ? found->GetSerial() : 0;
-        m_lastMouseX = x;
-        m_lastMouseY = y;
+        const uint64_t foundSerial = found ? found->GetSerial() : 0;
+        CGameObjectBase* old = GetObjectUnderMouse();
+        // Both callbacks still see the old object as the one under the mouse.
         if (old != found) {
             if (old)
                 CallLua("OnObjectMouseLeave", old);
-            if (CGameObjectBase* entered = GetObjectUnderMouse())
-                CallLua("OnObjectMouseEnter", entered);
+            if (found && PelfroFramework::CEntity::IsLive(found, foundSerial))
+                CallLua("OnObjectMouseEnter", found);
         }
+        m_underMouse = found;
+        m_underMouseSerial = foundSerial;
+        m_lastMouseX = x;
+        m_lastMouseY = y;
     }
     if (CGameObjectBase* object = GetObjectUnderMouse()) {
         if (kit->Input_KeyDown(HGEK_LBUTTON))

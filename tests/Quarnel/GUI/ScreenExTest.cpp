@@ -3,12 +3,15 @@
 // class.
 #include "Quarnel/GUI/ScreenEx.h"
 
+#include "Quarnel/Audio/MovieEntity.h"
 #include "Quarnel/GUI/ScreenController.h"
 #include "Quarnel/GUI/ScreenExDelegate.h"
 #include "Quarnel/Render/Animation.h"
 #include "Quarnel/Scene/AnimExEntity.h"
 
+#include "../Audio/AudioFixture.h"
 #include "GUIFixture.h"
+#include "tools/MovieFiles.h"
 
 #include <string>
 #include <vector>
@@ -220,6 +223,44 @@ TEST_F(ScreenExTest, TimerRunsOnlyWhileTheScreenIsUpdated)
     screen->GetTimer()->SetPaused(false);
     FrameOf(0.5f);
     EXPECT_EQ(runs, 2);
+}
+
+// A paused screen is not updated, nor are its children: a movie among them must hold its
+// soundtrack too. Other children keep their own state.
+TEST_F(ScreenExTest, StopAndGoHoldAndResumeTheMovieChildren)
+{
+    CScreenEx* screen = MakeScreen("s");
+    MovieFiles::SMovieSpec spec;
+    spec.frames = 20;
+    m_work.Write("m.ogv", MovieFiles::Encode(spec));
+    WriteConstantSound(m_work.Path() + "/m.wav", 2000, 0.5f, kRate);
+    auto* movie = new PelfroFramework::CMovieEntity(); // owned by the entity manager
+    Manager()->AddEntity(movie);
+    movie->AttachTo(screen);
+    CEntity* plain = MakeChild(screen);
+    ASSERT_EQ(movie->PlayMovie("m.ogv", "m.wav"), 1);
+    ASSERT_TRUE(movie->GetSound());
+    FrameOf(0.0f); // adopted
+    m_device->Render(80);
+    FrameOf(0.08f);
+    ASSERT_TRUE(movie->GetSound()->isPlaying());
+    const double clock = movie->GetClock();
+    EXPECT_GT(clock, 0.0);
+
+    screen->Stop();
+    EXPECT_FALSE(movie->GetSound()->isPlaying());
+    m_device->Render(200);
+    FrameOf(0.2f);
+    EXPECT_EQ(movie->GetClock(), clock);
+
+    plain->Stop();
+    screen->Go();
+    EXPECT_TRUE(movie->GetSound()->isPlaying());
+    EXPECT_FALSE(movie->IsPaused());
+    EXPECT_TRUE(plain->IsPaused()); // not touched by the screen's Go
+    m_device->Render(40);
+    FrameOf(0.04f);
+    EXPECT_GT(movie->GetClock(), clock);
 }
 
 TEST_F(ScreenExTest, CreateAnimationCentresAWholeTextureFrameOnTheScreen)

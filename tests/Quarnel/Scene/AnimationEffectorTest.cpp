@@ -335,11 +335,12 @@ TEST_F(AnimationEffectorTest, LifeWindowOutsideACompositionShowsAndHidesTheEntit
     effector.SetKey(1, 0, 0);
     effector.SetKey(1, 1, 10);
     effector.SetLifeTime(0.25f, 0.5f);
-    effector.PlayAt(0); // time 0: outside
+    effector.PlayAt(0); // time 0: outside, but the window waits for the delay's end
+    EXPECT_TRUE(target->GetOwnVisible());
+    effector.Update(0); // the delay of 0 ends
     EXPECT_FALSE(target->GetOwnVisible());
     EXPECT_FALSE(target->IsInRenderList());
     std::vector<bool> shown;
-    effector.Update(0); // the delay of 0 ends
     for (int i = 0; i < 4; ++i) {
         effector.Update(0.25f);
         shown.push_back(target->IsInRenderList());
@@ -351,6 +352,43 @@ TEST_F(AnimationEffectorTest, LifeWindowOutsideACompositionShowsAndHidesTheEntit
     CAnimationEffectorEx longer;
     longer.SetLifeTime(0, 3);
     EXPECT_EQ(longer.GetAnimationTime(), 3.0f);
+}
+
+// During PlayAt's delay the target keeps the visibility it had; the window decides from the
+// update that ends the delay on, forwards and backwards.
+TEST_F(AnimationEffectorTest, LifeWindowTakesEffectWhenTheDelayEnds)
+{
+    struct SCase
+    {
+        const char* name;
+        bool visibleBefore;
+        float from, to;
+        int mode;
+        bool visibleAfter; // from the update that ends the delay
+    };
+    const SCase cases[] = {
+        {"hidden, starting inside", false, 0, 1, 2, true},
+        {"shown, starting outside", true, 0.5f, 1, 2, false},
+        {"hidden, ending inside", false, 0, 1, 1, true},
+        {"shown, ending outside", true, 0, 0.5f, 1, false},
+    };
+    for (const SCase& c : cases) {
+        CEntity target;
+        target.SetVisible(c.visibleBefore);
+        CAnimationEffectorEx effector;
+        effector.AttachTo(&target);
+        effector.SetKey(1, 0, 0);
+        effector.SetKey(1, 1, 100);
+        effector.SetLifeTime(c.from, c.to);
+        effector.SetMode(c.mode);
+        effector.PlayAt(0.5f);
+        EXPECT_EQ(target.GetOwnVisible(), c.visibleBefore) << c.name;
+        effector.Update(0.25f);
+        EXPECT_EQ(target.GetOwnVisible(), c.visibleBefore) << c.name;
+        effector.Update(0.25f); // the delay ends; the clock moves by the whole frame
+        EXPECT_EQ(target.GetOwnVisible(), c.visibleAfter) << c.name;
+        effector.Detach();
+    }
 }
 
 TEST_F(AnimationEffectorTest, AutoRegisteringEffectorIsPendingAndAttachesByFullName)

@@ -233,6 +233,53 @@ TEST_F(CompositionTest, PlayFromPausesAtTheStopTimeAndResumeGoesOnFromThere)
     EXPECT_EQ(DrawnX(), (std::vector<float>{100 + 1}));
 }
 
+// PlayFrom runs the sequence's update at once: a start past the end ends it there, and a
+// start at the stop time pauses it before any frame moves on.
+TEST_F(CompositionTest, PlayFromPastTheEndOrAtTheStopTimeTakesEffectAtOnce)
+{
+    struct SCase
+    {
+        const char* name;
+        float from, to; // to -1: no stop time
+        bool destroyOnEnd;
+        int endActions; // right after PlayFrom
+        bool destroyed, ownPaused;
+    };
+    const SCase cases[] = {
+        {"past the end", 1.5f, -1, true, 1, true, false},
+        {"at the stop time", 0.5f, 0.5f, false, 0, false, true},
+        {"before the stop time", 0.5f, 0.75f, false, 0, false, false},
+    };
+    for (const SCase& c : cases) {
+        CCompositionElement* a = Element("a");
+        Keys(a, 1, {{0, 0}, {1, 64}});
+        CCompositionSequence* sequence = Sequence({a}, true);
+        sequence->SetDuration(1);
+        sequence->SetDestroysOnEnd(c.destroyOnEnd);
+        Quarnel::CPointer<CEndAction> action(new CEndAction()); // outlives the sequence
+        sequence->SetEndAction(action.Get());
+        if (c.to == -1)
+            sequence->PlayFrom(c.from);
+        else
+            sequence->PlayFrom(c.from, c.to);
+        EXPECT_EQ(action->calls, c.endActions) << c.name;
+        EXPECT_EQ(sequence->IsDestroyed(), c.destroyed) << c.name;
+        EXPECT_EQ(sequence->IsOwnPaused(), c.ownPaused) << c.name;
+        Frame();
+        EXPECT_EQ(action->calls, c.endActions) << c.name;
+        if (c.ownPaused) {
+            // Held where it started: no extra frame.
+            EXPECT_EQ(DrawnX(), (std::vector<float>{100 + 32})) << c.name;
+            Frame();
+            EXPECT_EQ(DrawnX(), (std::vector<float>{100 + 32})) << c.name;
+            EXPECT_FLOAT_EQ(sequence->GetCurrentTime(), c.from) << c.name;
+        }
+        if (!c.destroyed)
+            sequence->Destroy();
+        Frame();
+    }
+}
+
 TEST_F(CompositionTest, OpacityIsHandedDownAndCutOffBelowOneHundredth)
 {
     struct SCase

@@ -3,6 +3,7 @@
 #include "Kit/HGE.h"
 #include "Kit/KeyCodes.h"
 #include "Quarnel/Audio/AudioManager.h"
+#include "Quarnel/Audio/MovieEntity.h"
 #include "Quarnel/Audio/SoundEntity.h"
 #include "Quarnel/Core/Engine.h"
 #include "Quarnel/Core/GameLog.h"
@@ -41,13 +42,16 @@ void TraceUnderMouse(const char* head, const CGameObjectBase* object)
     ConsoleSink::Instance().ConsolePrint(line.str());
 }
 
-// Sound entities below stop and go with the play field.
-void StopOrGoSounds(CEntity* entity, bool stop)
+// Sound and movie entities below stop and go with the play field: the paused play field
+// is not updated, and neither are they, but their sound would play on.
+void StopOrGoMedia(CEntity* entity, bool stop)
 {
     for (CEntity* child : entity->GetChildren()) {
         if (auto* sound = dynamic_cast<Quarnel::CSoundEntity*>(child))
             stop ? sound->Stop() : sound->Go();
-        StopOrGoSounds(child, stop);
+        else if (auto* movie = dynamic_cast<PelfroFramework::CMovieEntity*>(child))
+            stop ? movie->Stop() : movie->Go();
+        StopOrGoMedia(child, stop);
     }
 }
 
@@ -55,6 +59,10 @@ void StopOrGoSounds(CEntity* entity, bool stop)
 
 CPlayField::CPlayField(CLevelScreen* levelScreen) : m_levelScreen(levelScreen)
 {
+    // Scripts construct play fields too: refused before anything is registered.
+    if (!CEntity::IsLiveAddress(levelScreen))
+        throw std::invalid_argument("CPlayField needs a live level screen");
+    m_levelSerial = levelScreen->GetSerial();
     if (PelfroFramework::CEngine* engine = PelfroFramework::GetEngine())
         if (CEntityManager* manager = engine->GetEntityManager())
             manager->AddEntity(this);
@@ -65,6 +73,11 @@ CPlayField::~CPlayField()
 {
     if (CGameManager* manager = CGameManager::Instance())
         manager->SavePlayers();
+}
+
+CLevelScreen* CPlayField::Level() const
+{
+    return CEntity::IsLive(m_levelScreen, m_levelSerial) ? m_levelScreen : nullptr;
 }
 
 void CPlayField::PruneDeleted()
@@ -87,8 +100,10 @@ void CPlayField::Update(float elapsed)
 {
     PruneDeleted();
     UpdateObjectUnderMouse();
-    m_levelScreen->CallLevel("OnUpdateCursorOverObject", m_underMouse);
-    m_levelScreen->CallLevel("OnUpdate", elapsed);
+    if (CLevelScreen* level = Level()) {
+        level->CallLevel("OnUpdateCursorOverObject", m_underMouse);
+        level->CallLevel("OnUpdate", elapsed);
+    }
     if (HGE* kit = Kit()) {
         if (kit->Input_KeyDown(HGEK_LBUTTON))
             OnMouseButton(1, true);
@@ -106,25 +121,28 @@ void CPlayField::Update(float elapsed)
 void CPlayField::Stop()
 {
     CEntity::Stop();
-    StopOrGoSounds(this, true);
+    StopOrGoMedia(this, true);
 }
 
 void CPlayField::Go()
 {
     CEntity::Go();
-    StopOrGoSounds(this, false);
+    StopOrGoMedia(this, false);
 }
 
 void CPlayField::UpdateObjectUnderMouse()
 {
+    CLevelScreen* level = Level();
+    if (!level)
+        return;
     float x = 0, y = 0;
     if (HGE* kit = Kit())
         kit->Input_GetMousePos(&x, &y);
-    m_levelScreen->CallLevel("OnMouseMove", m_lastMouseX, m_lastMouseY, x, y);
+    level->CallLevel("OnMouseMove", m_lastMouseX, m_lastMouseY, x, y);
 
     CGameObjectBase* found = nullptr;
-    CScriptedGameScreen* panel = m_levelScreen->GetPanel();
-    CScriptedGameScreen* inventory = m_levelScreen->GetInventory();
+    CScriptedGameScreen* panel = level->GetPanel();
+    CScriptedGameScreen* inventory = level->GetInventory();
     CGameObjectBase* overInventory = inventory && inventory->IsActive() ? inventory->GetObjectUnderMouse() : nullptr;
     if (panel && panel->IsActive() && panel->GetObjectUnderMouse())
         found = nullptr;
@@ -136,12 +154,12 @@ void CPlayField::UpdateObjectUnderMouse()
     CGameObjectBase* old = m_underMouse;
     if (old != found) {
         if (old) {
-            m_levelScreen->CallLevel("OnObjectMouseLeave", old);
+            level->CallLevel("OnObjectMouseLeave", old);
             if (s_track)
                 TraceUnderMouse("OnObjectMouseLeave: ", old);
         }
         if (found) {
-            m_levelScreen->CallLevel("OnObjectMouseEnter", found);
+            level->CallLevel("OnObjectMouseEnter", found);
             if (s_track)
                 TraceUnderMouse("Obj under mouse: ", found);
         }
@@ -153,16 +171,19 @@ void CPlayField::UpdateObjectUnderMouse()
 
 void CPlayField::OnMouseButton(int button, bool pressed)
 {
+    CLevelScreen* level = Level();
+    if (!level)
+        return;
     if (!pressed) {
-        m_levelScreen->CallLevel("OnObjectMouseUp", m_underMouse, button);
+        level->CallLevel("OnObjectMouseUp", m_underMouse, button);
         return;
     }
     if (!m_underMouse)
-        m_levelScreen->CallLevel("OnToolApply", std::string());
+        level->CallLevel("OnToolApply", std::string());
     else if (!m_tool.empty())
-        m_levelScreen->CallLevel("OnToolApply", m_tool, m_underMouse);
+        level->CallLevel("OnToolApply", m_tool, m_underMouse);
     else if (!IsPaused())
-        m_levelScreen->CallLevel("OnObjectMouseDown", m_underMouse, button);
+        level->CallLevel("OnObjectMouseDown", m_underMouse, button);
 }
 
 CGameObjectBase* CPlayField::CreateObject(const std::string& name, Quarnel::CAnimation* animation, float x, float y,
@@ -176,7 +197,13 @@ CGameObjectBase* CPlayField::CreateObject(const std::string& name, Quarnel::CAni
                           name);
         return m_objects[it->second];
     }
-    CGameObjectBase* object = m_levelScreen->CreateObject(name, animation, x, y, z, angleDegrees, scaleX, scaleY);
+    CLevelScreen* level = Level();
+    if (!level) {
+        delete animation;
+        CGameLog::Error("CreateObject: the play field's level screen no longer exists");
+        return nullptr;
+    }
+    CGameObjectBase* object = level->CreateObject(name, animation, x, y, z, angleDegrees, scaleX, scaleY);
     if (!object)
         return nullptr;
     object->AttachTo(this);
@@ -196,13 +223,16 @@ CGameObjectBase* CPlayField::GetObject(const std::string& name) const
 void CPlayField::RemoveObject(const std::string& name)
 {
     CGameObjectBase* object = GetObject(name);
+    CLevelScreen* level = Level();
     if (object == m_underMouse) {
         m_underMouse = nullptr;
-        m_levelScreen->CallLevel("OnObjectMouseLeave", object);
+        if (level)
+            level->CallLevel("OnObjectMouseLeave", object);
     }
     if (object == m_previousHint)
         m_previousHint = nullptr;
-    m_levelScreen->UnregisterGameObject(object);
+    if (level)
+        level->UnregisterGameObject(object);
     object->Detach();
     const size_t index = m_byName[name];
     m_objects.erase(m_objects.begin() + static_cast<std::ptrdiff_t>(index));
@@ -221,7 +251,8 @@ void CPlayField::DeleteObject(const std::string& name)
 
 CEntity* CPlayField::ToolEntity(const std::string& tool) const
 {
-    CScriptedGameScreen* inventory = m_levelScreen->GetInventory();
+    CLevelScreen* level = Level();
+    CScriptedGameScreen* inventory = level ? level->GetInventory() : nullptr;
     if (!inventory)
         return nullptr;
     return ScriptHost::Instance().ScriptCall<CEntity*>(inventory->GetAssociatedLuaObject(), "GetToolObject", tool);
@@ -244,33 +275,44 @@ void CPlayField::SetTool(const std::string& tool)
     if (!tool.empty()) {
         if (CEntity* entity = ToolEntity(tool))
             entity->AttachTo(this);
-        m_levelScreen->CallLevel("OnSetTool", tool);
+        if (CLevelScreen* level = Level())
+            level->CallLevel("OnSetTool", tool);
     }
 }
 
 void CPlayField::OnObjectFound(CGameObjectBase* object)
 {
-    m_levelScreen->CallLevel("OnObjectMouseLeave", object);
-    m_levelScreen->CallLevel("OnObjectFound", object);
-    m_levelScreen->OnObjectFound(object);
+    if (CLevelScreen* level = Level()) {
+        level->CallLevel("OnObjectMouseLeave", object);
+        level->CallLevel("OnObjectFound", object);
+        level->OnObjectFound(object);
+    }
     if (HasObject(object->GetName()) && GetObject(object->GetName()) == object)
         RemoveObject(object->GetName());
 }
 
 void CPlayField::OnToolFound(const std::string& tool, CGameObjectBase* object, CGameObjectBase* object2)
 {
-    if (CScriptedGameScreen* inventory = m_levelScreen->GetInventory())
+    CLevelScreen* level = Level();
+    if (!level)
+        return;
+    if (CScriptedGameScreen* inventory = level->GetInventory())
         ScriptHost::Instance().ScriptCall<void>(inventory->GetAssociatedLuaObject(), "AddTool", tool, object, object2);
-    if (m_levelScreen->HasLevelObject()) {
-        m_levelScreen->CallLevel("OnToolFound", object);
+    if (level->HasLevelObject()) {
+        level->CallLevel("OnToolFound", object);
         return;
     }
     // The level object is made after the level script ran: tell it at the next timer step.
+    // The timer is the play field's, so this is live when it runs; the level screen may not be.
     Quarnel::ScriptSupport::EntityHandle<CGameObjectBase> handle(object);
-    CLevelScreen* screen = m_levelScreen;
-    m_timer.Add([screen, handle]() { screen->CallLevel("OnToolFound", handle.Get()); }, 0.0f,
-                "src\\Screens\\Level\\PlayField\\PlayField.cpp(473) : void CPlayField::OnToolFound(const "
-                "std::string&, CGameObject*, CGameObject*): ");
+    m_timer.Add(
+        [this, handle]() {
+            if (CLevelScreen* screen = Level())
+                screen->CallLevel("OnToolFound", handle.Get());
+        },
+        0.0f,
+        "src\\Screens\\Level\\PlayField\\PlayField.cpp(473) : void CPlayField::OnToolFound(const "
+        "std::string&, CGameObject*, CGameObject*): ");
 }
 
 float CPlayField::GetMaxObjectZ() const
@@ -284,9 +326,12 @@ float CPlayField::GetMaxObjectZ() const
 bool CPlayField::Hint()
 {
     PruneDeleted();
+    CLevelScreen* level = Level();
+    if (!level)
+        return false;
     std::vector<CGameObjectBase*> candidates;
     for (CGameObjectBase* object : m_objects) {
-        if (m_levelScreen->IsTaskObject(object->GetName()) && object->GetScrOpacity() > 0.0f && object->IsVisible() &&
+        if (level->IsTaskObject(object->GetName()) && object->GetScrOpacity() > 0.0f && object->IsVisible() &&
             !m_ignored.count(object->GetName())) {
             CGameLog::Debug("obj->GetName() = " + object->GetName());
             candidates.push_back(object);

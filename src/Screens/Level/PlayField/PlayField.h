@@ -10,6 +10,7 @@
 #include "Quarnel/Scene/Entity.h"
 #include "Quarnel/Scene/EntityHandle.h"
 
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
@@ -25,6 +26,8 @@ class CGameObjectBase;
 class CPlayField : public PelfroFramework::CEntity
 {
 public:
+    // Registers with the entity manager and becomes the Lua global "play_field".
+    // std::invalid_argument when the level screen is null or gone.
     explicit CPlayField(CLevelScreen* levelScreen);
     ~CPlayField() override;
 
@@ -54,7 +57,8 @@ public:
         return Quarnel::TopObjectAt(x, y, m_objects, m_ignored);
     }
 
-    CLevelScreen* GetLevelScreen() const { return m_levelScreen; }
+    // Null once the level screen is gone (a play field a script made outlives its level).
+    CLevelScreen* GetLevelScreen() const { return Level(); }
     void SetTool(const std::string& tool);
     const std::string& GetTool() const { return m_tool; }
     void OnObjectFound(Quarnel::CGameObjectBase* object);
@@ -74,12 +78,14 @@ public:
     static bool GetTrackObjectUnderMouse() { return s_track; }
 
 private:
+    CLevelScreen* Level() const;
     PelfroFramework::CEntity* ToolEntity(const std::string& tool) const;
     void PruneDeleted();
 
     std::vector<Quarnel::CGameObjectBase*> m_objects;
     std::map<std::string, size_t> m_byName;
     CLevelScreen* m_levelScreen;
+    uint64_t m_levelSerial = 0;
     Quarnel::CGameObjectBase* m_underMouse = nullptr;
     float m_lastMouseX = 0.0f;
     float m_lastMouseY = 0.0f;

@@ -3,11 +3,19 @@
 #include "LevelFixture.h"
 
 #include "Kit/KeyCodes.h"
+#include "Quarnel/Audio/MovieEntity.h"
+#include "Quarnel/Audio/SoundEntity.h"
+#include "Quarnel/Audio/SoundTrack.h"
+#include "Quarnel/Render/Animation.h"
+
+#include "../../../Quarnel/Audio/AudioFixture.h"
+#include "tools/MovieFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -230,6 +238,80 @@ TEST_F(PlayFieldTest, AnObjectDestroyedByAScriptLeavesTheField)
     EXPECT_FALSE(m_field->HasObject("pear"));
     EXPECT_EQ(m_field->GetObjectUnderMouse(), m_field->GetObject("apple"));
     m_field->Hint(); // reads no stale pointer (the sanitizer would say)
+}
+
+// The paused play field is not updated, nor is anything below it: sounds and movies at any
+// depth hold their sound with it and resume with it.
+TEST_F(PlayFieldTest, StopAndGoHoldAndResumeSoundsAndMoviesBelow)
+{
+    CGameObjectBase* apple = Add(m_level, "apple", 100, 100);
+    WriteConstantSound(m_work.Path() + "/fx.wav", 2000, 0.5f, kRate);
+    ASSERT_TRUE(m_engine->GetAudioManager()->LoadSound("fx", "fx.wav", 1.0f));
+    auto* sound = new Quarnel::CSoundEntity("fx"); // owned by the entity manager
+    Manager()->AddEntity(sound);
+    sound->AttachTo(apple);
+    MovieFiles::SMovieSpec spec;
+    m_work.Write("m.ogv", MovieFiles::Encode(spec));
+    auto* holder = new PelfroFramework::CEntity(); // owned by the entity manager
+    Manager()->AddEntity(holder);
+    holder->AttachTo(apple);
+    auto* movie = new PelfroFramework::CMovieEntity(); // owned by the entity manager
+    Manager()->AddEntity(movie);
+    movie->AttachTo(holder);
+    sound->PlaySound(false);
+    ASSERT_EQ(movie->PlayMovie("m.ogv", "fx.wav"), 1);
+    Frame();
+    ASSERT_TRUE(sound->GetTrack()->GetStream()->isPlaying());
+    ASSERT_TRUE(movie->GetSound() && movie->GetSound()->isPlaying());
+
+    m_field->Stop();
+    EXPECT_FALSE(sound->GetTrack()->GetStream()->isPlaying());
+    EXPECT_FALSE(movie->GetSound()->isPlaying());
+    m_field->Go();
+    EXPECT_TRUE(sound->GetTrack()->GetStream()->isPlaying());
+    EXPECT_TRUE(movie->GetSound()->isPlaying());
+    EXPECT_FALSE(movie->IsPaused());
+}
+
+// A script makes a play field for a level screen: registered, the newest "play_field", and
+// safe to use once the level screen is gone.
+TEST_F(PlayFieldTest, ScriptsConstructPlayFieldsForLiveLevelScreens)
+{
+    std::unique_ptr<Quarnel::CAnimation> animation(Opaque("own.png", 20, 20));
+    Put("animation", animation.get());
+    ASSERT_TRUE(Run("T.level = play_field:GetLevelScreen() T.field = CPlayField(T.level) T.field:SetName('own')"));
+    auto* field = Get<CPlayField*>("field");
+    ASSERT_NE(field, m_field);
+    EXPECT_EQ(luabind::object_cast<CPlayField*>(luabind::globals(L())["play_field"]), field);
+    EXPECT_EQ(field->GetLevelScreen(), m_level);
+    EXPECT_EQ(field->GetParent(), nullptr);
+    ASSERT_TRUE(Run("T.pear = T.field:CreateObject('pear', T.animation, 300, 300, 0, 0, 1, 1)"));
+    EXPECT_EQ(Get<CGameObjectBase*>("pear")->GetParent(), field);
+    EXPECT_EQ(Get<CGameObjectBase*>("pear")->GetOwner(), m_level);
+    MouseAt(300, 300);
+    ClearLog();
+    Steps(2); // adopted, then run: it reports to the level object too
+    EXPECT_TRUE(Logged("OnObjectMouseEnter pear"));
+    EXPECT_EQ(Manager()->FindEntity("own"), field);
+
+    // Refused: nil, or anything but a level screen.
+    EXPECT_FALSE(Run("CPlayField(nil)"));
+    EXPECT_FALSE(Run("CPlayField(T.field)"));
+
+    m_level->Destroy();
+    m_level = nullptr;
+    m_field = nullptr;
+    Steps(2); // the script's play field outlives the level and keeps running
+    EXPECT_TRUE(Run(R"(
+        assert(T.field:GetLevelScreen() == nil)
+        T.gone = T.field:CreateObject('plum', T.animation, 1, 1, 0, 0, 1, 1)
+        T.field:SetTool('key')
+        T.field:OnToolFound('key', nil, nil)
+        assert(not T.field:Hint()))"));
+    EXPECT_TRUE(IsNil("gone"));
+    EXPECT_NE(LogText().find("CreateObject: the play field's level screen no longer exists"), std::string::npos);
+    EXPECT_FALSE(Run("CPlayField(T.level)")); // the level screen is gone
+    Step();
 }
 
 } // namespace

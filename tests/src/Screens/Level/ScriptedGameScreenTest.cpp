@@ -278,4 +278,44 @@ TEST_F(ScriptedGameScreenTest, AnObjectDeletedUnderAStillMouseIsNoLongerUnderIt)
     EXPECT_EQ(ReportedErrors(), 0u);
 }
 
+// The leave callback comes first, then the enter callback; inside both the screen still
+// names the old object as the one under the mouse, and the new one only afterwards.
+TEST_F(ScriptedGameScreenTest, MouseLeaveThenEnterBothSeeTheOldObjectUnderTheMouse)
+{
+    m_work.Write("Asker.lua", R"(
+AskerMethods = {}
+function Asker(name, screen) return setmetatable({screen = screen}, {__index = AskerMethods}) end
+local function Under(self)
+    local o = self.screen:GetObjectUnderMouse()
+    return o and o:GetName() or "nil"
+end
+function AskerMethods:OnUpdate() end
+function AskerMethods:OnObjectMouseEnter(o) table.insert(T.calls, "Enter " .. o:GetName() .. " under " .. Under(self)) end
+function AskerMethods:OnObjectMouseLeave(o) table.insert(T.calls, "Leave " .. o:GetName() .. " under " .. Under(self)) end
+function AskerMethods:OnBeforeDestroy() end
+)");
+    auto* screen = new CScriptedGameScreen("Asker.lua", "Asker"); // owned by the entity manager
+    Object(screen, "a", 10, 0);
+    Object(screen, "b", 30, 0);
+    struct SMove
+    {
+        float x;
+        Log calls;
+        const char* after; // under the mouse once the update is over
+    };
+    const SMove moves[] = {
+        {10, {"Enter a under nil"}, "a"},
+        {30, {"Leave a under a", "Enter b under a"}, "b"},
+        {60, {"Leave b under b"}, ""},
+    };
+    for (const SMove& move : moves) {
+        MouseAt(move.x, 10);
+        screen->Update(0.5f);
+        EXPECT_EQ(Calls(), move.calls) << move.x;
+        CGameObjectBase* under = screen->GetObjectUnderMouse();
+        EXPECT_EQ(under ? under->GetName() : "", move.after) << move.x;
+    }
+    EXPECT_EQ(ReportedErrors(), 0u);
+}
+
 } // namespace
