@@ -5,6 +5,7 @@
 #include "Kit/hgeParticleSystem.h"
 #include "Quarnel/GUI/GameObjectIntersect.h"
 #include "Quarnel/GUI/GameScreen.h"
+#include "Quarnel/GUI/Slider.h"
 #include "Quarnel/Scene/ParticleSystemEntity.h"
 #include "tools/ParticleFiles.h"
 
@@ -304,6 +305,26 @@ TEST_F(GameObjectBaseTest, ScriptAnimationsAreSharedWithTheirObjectsAndFreedWith
         EXPECT_EQ(refs(), -1) << c.name << ": the texture went with the animation";
     }
     EXPECT_EQ(LuaErrorCount(), 0u);
+}
+
+// An animation a control owns alone is not shared: the object draws a copy of it, and each
+// goes its own way.
+TEST_F(GameObjectBaseTest, AnAnimationAControlOwnsAloneIsCopied)
+{
+    CGameScreen* screen = new CGameScreen("level"); // registered by its constructor
+    Put("screen", screen);
+    AddTexture("digits.png", 40, 8);
+    ASSERT_TRUE(Run("T.slider = CreateSlider() T.slider:SetNumbersTexture('digits.png', 4, 8) "
+                    "T.o = T.screen:CreateObject('o', T.slider:GetNumbersAnimation(), 0, 0, 0, 0, 1, 1) "
+                    "T.o:GetAnimation():SetFrame(3)"));
+    auto* slider = Get<Quarnel::CSlider*>("slider");
+    auto* object = Get<CGameObjectBase*>("o");
+    ASSERT_NE(object->GetAnimation(), slider->GetNumbersAnimation());
+    EXPECT_EQ(object->GetAnimation()->GetFrame(), 3);
+    EXPECT_EQ(slider->GetNumbersAnimation()->GetFrame(), 0);
+    ASSERT_TRUE(Run("T.screen:DeleteObject('o') T.o = nil collectgarbage()"));
+    Frame();
+    EXPECT_EQ(slider->GetNumbersAnimation()->GetFrames(), 10);
 }
 
 } // namespace
