@@ -34,7 +34,7 @@ public:
     // copied.
     static CAnimation* CloneOnTexture(const CAnimation& source);
     // The animation itself when it is already held through CPointers, so the new holder
-    // shares it; else a copy (sharing the texture handle), its sole owner being alone.
+    // shares it; else a copy (sharing the texture handle) for the new holder alone.
     static CPointer<CAnimation> ShareOrCopy(CAnimation& animation);
 
 private:
