@@ -60,4 +60,11 @@ template <typename T, typename U> bool operator==(const CPointer<T>& p, const U*
     return p.Get() == q;
 }
 
+// The free accessor generic code finds by argument lookup (luabind holds a CPointer as the
+// owner of a value it hands to Lua).
+template <typename T> T* get_pointer(const CPointer<T>& p)
+{
+    return p.Get();
+}
+
 } // namespace Quarnel

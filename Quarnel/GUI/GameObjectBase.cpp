@@ -34,14 +34,11 @@ CGameObjectBase::~CGameObjectBase()
     ResetParticleSystem();
     if (CGameScreen* owner = GetOwner())
         owner->UnregisterGameObject(this);
-    delete m_animation;
 }
 
 void CGameObjectBase::SetAnimation(const CAnimation& animation)
 {
-    CAnimation* copy = new CAnimation(animation); // owned; made first, the argument may be the current one
-    delete m_animation;
-    m_animation = copy;
+    m_animation = new CAnimation(animation); // made first, the argument may be the current one
 }
 
 CParticleSystemEntity* CGameObjectBase::GetParticleSystem() const

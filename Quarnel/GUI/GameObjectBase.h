@@ -20,9 +20,11 @@ class CParticleSystemEntity;
 class CGameObjectBase : public CAutoRegisterEntity, public CRenderClipper, public IAnimationHolder
 {
 public:
-    // Takes the animation over (null leaves an object that draws and animates nothing).
-    // Opacity 1 when the animation's colour has alpha, else 0; an animation with a frame
-    // rate plays from the start. The angle is in radians.
+    // Takes the animation over (null leaves an object that draws and animates nothing): an
+    // animation already held through CPointers (a script's) is shared, so the holder's later
+    // changes reach the object; one nobody holds becomes the object's. Opacity 1 when the
+    // animation's colour has alpha, else 0; an animation with a frame rate plays from the
+    // start. The angle is in radians.
     CGameObjectBase(const std::string& name, CAnimation* animation, float x, float y, float z, float angle,
                     float scaleX, float scaleY);
     ~CGameObjectBase() override;
@@ -35,7 +37,7 @@ public:
     void Render() override;
 
     // The frames effector steps this animation.
-    CAnimation* GetAnimation() const override { return m_animation; }
+    CAnimation* GetAnimation() const override { return m_animation.Get(); }
     // An owned copy (sharing the texture handle) replaces the animation; opacity and
     // playing state stay.
     void SetAnimation(const CAnimation& animation);
@@ -51,7 +53,7 @@ public:
     bool IsParticlesFollow() const { return m_particlesFollow; }
 
 private:
-    CAnimation* m_animation = nullptr; // owned
+    CPointer<CAnimation> m_animation;
     // The particle entity belongs to the entity manager; its serial tells whether it lives.
     CParticleSystemEntity* m_particles = nullptr;
     uint64_t m_particlesSerial = 0;

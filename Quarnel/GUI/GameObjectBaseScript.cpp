@@ -21,6 +21,13 @@ using Quarnel::CRenderClipper;
 using Quarnel::ScriptSupport::Live;
 using Quarnel::ScriptSupport::RequireLive;
 
+// A holder of its own for the script: the animation outlives the object while it is held.
+Quarnel::CPointer<CAnimation> GetAnimation(const CGameObjectBase* self)
+{
+    RequireLive(self);
+    return Quarnel::CPointer<CAnimation>(self->GetAnimation());
+}
+
 void SetAnimation(CGameObjectBase* self, const CAnimation* animation)
 {
     RequireLive(self);
@@ -51,7 +58,7 @@ bool RegisterGameObjectBaseScriptApi()
     lua_State* L = ScriptHost::Instance().GetLuaState();
     module(L)[class_<CGameObjectBase, bases<CAutoRegisterEntity, CRenderClipper>>("CGameObjectBase")
                   .def("GetName", &Live<&CEntity::GetName>::Call)
-                  .def("GetAnimation", &Live<&CGameObjectBase::GetAnimation>::Call)
+                  .def("GetAnimation", &GetAnimation)
                   .def("SetAnimation", &SetAnimation)
                   .def("AddParticleSystem", &Live<&CGameObjectBase::AddParticleSystem>::Call)
                   .def("HasParticleSystem", &Live<&CGameObjectBase::HasParticleSystem>::Call)

@@ -19,15 +19,17 @@ using Quarnel::CScreenEx;
 using Quarnel::ScriptSupport::Live;
 using Quarnel::ScriptSupport::RequireLive;
 
-// The script keeps its animation (it may own it): the object gets its own copy, which
-// shares the texture handle.
-CGameObjectBase* CreateObject(CGameScreen* self, const std::string& name, const CAnimation* animation, float x, float y,
+// The object takes the script's animation as the script keeps it: both hold it, so the
+// script's later changes reach the object and the last holder frees it. An animation
+// another holder owns alone (an element's, a control's) is copied instead.
+CGameObjectBase* CreateObject(CGameScreen* self, const std::string& name, CAnimation* animation, float x, float y,
                               float z, float angle, float scaleX, float scaleY)
 {
     RequireLive(self);
     if (!animation)
         throw std::runtime_error("CreateObject needs an animation");
-    return self->CreateObject(name, new CAnimation(*animation), x, y, z, angle, scaleX, scaleY);
+    Quarnel::CPointer<CAnimation> held = CAnimation::ShareOrCopy(*animation);
+    return self->CreateObject(name, held.Get(), x, y, z, angle, scaleX, scaleY);
 }
 
 void RegisterGameObject(CGameScreen* self, CGameObjectBase* object)

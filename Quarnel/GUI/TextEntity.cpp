@@ -89,11 +89,11 @@ void CTextEntity::OnMouseOver(bool over)
 
 void CTextEntity::LoadFont(const std::string& fileName, bool formatted)
 {
-    CFontHandle font = GetGUIResourceManager().GetFont(fileName, true, formatted);
-    if (!font.Get())
-        return;
-    m_font = font;
-    m_normalColor = m_font.Get()->GetColor();
+    m_font = GetGUIResourceManager().GetFont(fileName, true, formatted);
+    // A font that cannot be loaded leaves no font (nothing is drawn) and the colours as
+    // they were.
+    if (m_font.Get())
+        m_normalColor = m_font.Get()->GetColor();
 }
 
 void CTextEntity::SetFont(const std::string& fileName)
@@ -103,10 +103,9 @@ void CTextEntity::SetFont(const std::string& fileName)
 
 void CTextEntity::AssignFont(const CFontHandle& font)
 {
-    if (!font.Get())
-        return;
     m_font = font;
-    m_normalColor = m_highlightColor = m_currentColor = m_font.Get()->GetColor();
+    if (m_font.Get())
+        m_normalColor = m_highlightColor = m_currentColor = m_font.Get()->GetColor();
 }
 
 void CTextEntity::SetBorderSize(float w, float h)

@@ -35,11 +35,14 @@ public:
     // The highlight colour while over, the normal one otherwise; ignored while paused.
     void OnMouseOver(bool over) override;
 
-    // A colour-markup font when formatted; the normal colour becomes the font's.
+    // A colour-markup font when formatted; the normal colour becomes the font's. A font
+    // that cannot be loaded leaves the entity without one, drawing nothing, its colours
+    // unchanged (so also for SetFont and AssignFont).
     void LoadFont(const std::string& fileName, bool formatted);
     // A plain font; all three colours become the font's.
     void SetFont(const std::string& fileName);
-    // The font of the handle, colours as SetFont (tests and callers that hold a font).
+    // The font of the handle, colours as SetFont (tests and callers that hold a font); an
+    // empty handle leaves no font.
     void AssignFont(const CFontHandle& font);
     hgeFont* GetFont() const { return m_font.Get(); }
 

@@ -11,6 +11,8 @@
 #include <luabind/luabind.hpp>
 
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -33,16 +35,11 @@ float GetTextWidth(const CTextEntity* self)
     return self->GetWidth();
 }
 
-// The pages as a Lua list, 1 first.
-luabind::object ExplodeText(const CTextEntity* self, const std::string& text, float w, float h)
+// The pages as the global API's "vector_string" (0-based "get", "size"), a copy Lua owns.
+std::vector<std::string> ExplodeText(const CTextEntity* self, const std::string& text, float w, float h)
 {
     RequireLive(self);
-    lua_State* L = ScriptHost::Instance().GetLuaState();
-    luabind::object pages = luabind::newtable(L);
-    int index = 1;
-    for (const std::string& page : self->ExplodeText(text, w, h))
-        pages[index++] = page;
-    return pages;
+    return self->ExplodeText(text, w, h);
 }
 
 CTextEntity* CreateText(const std::string& font, const std::string& text)

@@ -32,4 +32,12 @@ CAnimation* CAnimation::CloneOnTexture(const CAnimation& source)
     return WholeImage(source.m_texture);
 }
 
+CPointer<CAnimation> CAnimation::ShareOrCopy(CAnimation& animation)
+{
+    // Taking a CPointer on an animation another holder owns alone would delete it twice.
+    if (animation.GetRefCount() > 0)
+        return CPointer<CAnimation>(&animation);
+    return CPointer<CAnimation>(new CAnimation(animation));
+}
+
 } // namespace Quarnel

@@ -2,13 +2,19 @@
 // The kit's animated sprite holding a texture handle from the resource manager, so its
 // texture stays loaded for as long as the animation exists (the handle's reference is
 // given back when the animation is destroyed). Main thread only, like hgeAnimation.
+//
+// An animation is owned either by one holder alone (count 0: a control's, an element's) or
+// through CPointers (count above 0: the ones scripts hold and the game objects that share
+// them); the last CPointer deletes it. A copy starts with count 0.
 
 #include "Kit/hgeAnimation.h"
+#include "Quarnel/Core/Pointer.h"
+#include "Quarnel/Core/RefCounter.h"
 #include "Quarnel/Render/ResourceManager.h"
 
 namespace Quarnel {
 
-class CAnimation : public hgeAnimation
+class CAnimation : public hgeAnimation, public CRefCounter
 {
 public:
     // The animation on the handle's texture; an empty handle or texture 0 gives an
@@ -27,6 +33,9 @@ public:
     // The same on the source's texture handle; frames, rectangle, colour and mode are not
     // copied.
     static CAnimation* CloneOnTexture(const CAnimation& source);
+    // The animation itself when it is already held through CPointers, so the new holder
+    // shares it; else a copy (sharing the texture handle) for the new holder alone.
+    static CPointer<CAnimation> ShareOrCopy(CAnimation& animation);
 
 private:
     static CAnimation* WholeImage(const CTextureHandle& texture);

@@ -8,7 +8,6 @@
 #include "Quarnel/Render/ColorString.h"
 #include "Quarnel/Render/ResourceManager.h"
 
-#include <luabind/adopt_policy.hpp>
 #include <luabind/luabind.hpp>
 
 #include <string>
@@ -76,12 +75,14 @@ void SetTextureRect(hgeAnimation& animation, float x, float y, float w, float h)
     animation.SetFrame(animation.GetFrame());
 }
 
-Quarnel::CAnimation* CreateAnimationByTextureName(const std::string& name)
+// Held through a CPointer, not adopted: a game object given the animation shares it with
+// the script, and neither outlives the other's use of it.
+Quarnel::CPointer<Quarnel::CAnimation> CreateAnimationByTextureName(const std::string& name)
 {
     return Quarnel::CAnimation::CreateByTextureName(*Quarnel::CResourceManager::Instance(), name);
 }
 
-Quarnel::CAnimation* CloneAnimation(const Quarnel::CAnimation& source)
+Quarnel::CPointer<Quarnel::CAnimation> CloneAnimation(const Quarnel::CAnimation& source)
 {
     return Quarnel::CAnimation::CloneOnTexture(source);
 }
@@ -121,8 +122,7 @@ bool RegisterAnimationScriptClasses()
                .def("ChangeTextureRect", &hgeAnimation::ChangeTextureRect)
                .def("SetTextureRect", &SetTextureRect),
            class_<Quarnel::CAnimation, hgeAnimation>("CAnimation"),
-           def("CreateAnimationByTextureName", &CreateAnimationByTextureName, luabind::adopt(luabind::result)),
-           def("CloneAnimation", &CloneAnimation, luabind::adopt(luabind::result)),
+           def("CreateAnimationByTextureName", &CreateAnimationByTextureName), def("CloneAnimation", &CloneAnimation),
            def("SetSpriteColor", &SetSpriteColor), def("GetSpriteColorStr", &GetSpriteColorStr)];
     return true;
 }

@@ -8,6 +8,7 @@
 #include "Quarnel/Scene/EntityScriptSupport.h"
 #include "Quarnel/Scene/ParticleSystemScriptClasses.h"
 #include "Quarnel/Scene/PositionSpline.h"
+#include "Quarnel/Scene/SpriteEntityScript.h"
 #include "src/Base/GameManager/GameManagerScript.h"
 #include "src/Base/GlobalScriptFunctions.h"
 
@@ -30,8 +31,8 @@ bool RegisterGameScriptApi()
 {
     lua_State* L = ScriptHost::Instance().GetLuaState();
     luabind::module(L)[ValueClassesScriptApi(), ScriptUtilityScriptFunctions(), AudioScriptFunctions(),
-                       ParticleSystemScriptClasses(), GameManagerScriptApi(), GlobalScriptFunctions(),
-                       luabind::def("MakePositionKeysBySpline", &MakePositionKeysBySpline)];
+                       ParticleSystemScriptClasses(), SpriteEntityScriptClass(), GameManagerScriptApi(),
+                       GlobalScriptFunctions(), luabind::def("MakePositionKeysBySpline", &MakePositionKeysBySpline)];
     return true;
 }
 
@@ -49,9 +50,9 @@ const SScriptModule& GameScriptApiModule()
                                           "GTimerClear", "Log", "LogInt", "LogFloat", "GetString", "GetRandomFloat",
                                           "GetMousePos", "PrintEntityList", "PreCacheTexture", "PreCacheDirectory",
                                           "PreCacheFont", "SetFontSettings", "hgeParticleSystem",
-                                          "hgeParticleSystemInfo", "CreateAnimation", "SetFocusTo", "ReleaseFocus",
-                                          "MakePositionKeysBySpline"},
-                                         {},
+                                          "hgeParticleSystemInfo", "SpriteEntity", "CreateAnimation", "SetFocusTo",
+                                          "ReleaseFocus", "MakePositionKeysBySpline"},
+                                         {"CEntity"},
                                          &RegisterGameScriptApi};
     return module;
 }

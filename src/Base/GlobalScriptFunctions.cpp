@@ -14,12 +14,13 @@
 
 namespace {
 
-Quarnel::CAnimation* CreateAnimation(const std::string& texture, float x, float y, float w, float h, int frames,
-                                     float fps)
+// The script holds the animation, and so does each game object it is given to; the last
+// holder frees it. It keeps the handle, so the texture stays loaded while it lives.
+Quarnel::CPointer<Quarnel::CAnimation> CreateAnimation(const std::string& texture, float x, float y, float w, float h,
+                                                       int frames, float fps)
 {
     Quarnel::CTextureHandle handle = LoadTextureHandle(*Quarnel::CResourceManager::Instance(), texture);
-    // The animation keeps the handle, so the texture stays loaded while it lives.
-    return new Quarnel::CAnimation(handle, frames, fps, x, y, w, h);
+    return Quarnel::CPointer<Quarnel::CAnimation>(new Quarnel::CAnimation(handle, frames, fps, x, y, w, h));
 }
 
 CEntityManager* Manager()
@@ -53,6 +54,5 @@ void ReleaseFocus(Quarnel::CScreenEx* screen)
 luabind::scope GlobalScriptFunctions()
 {
     using luabind::def;
-    return def("CreateAnimation", &CreateAnimation), def("SetFocusTo", &SetFocusTo),
-           def("ReleaseFocus", &ReleaseFocus);
+    return def("CreateAnimation", &CreateAnimation), def("SetFocusTo", &SetFocusTo), def("ReleaseFocus", &ReleaseFocus);
 }

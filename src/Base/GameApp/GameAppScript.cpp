@@ -3,7 +3,10 @@
 #include "Quarnel/Core/Script/ScriptHost.h"
 #include "src/Base/GameApp/GameApp.h"
 
+#include <luabind/detail/class_registry.hpp>
 #include <luabind/luabind.hpp>
+
+#include <utility>
 
 namespace {
 
@@ -54,24 +57,34 @@ void SetTrackMouseNotOverWindow(GameApp& app, bool track)
     app.SetTrackMouseNotOverWindow(track);
 }
 
+// The methods of "GameApp" on a class with or without its base.
+template <typename Class> Class GameAppMethods(Class&& c)
+{
+    return std::move(c.def("SetCustomCursor", &SetCustomCursor)
+                         .def("SetCustomCursor", &SetCustomCursorDelayed)
+                         .def("SetCursorMode", &SetCursorMode)
+                         .def("GetCursorMode", &GetCursorMode)
+                         .def("GetCurrentTime", &GameApp::GetCurrentTime)
+                         .def("Exit", &Exit)
+                         .def("PerformExit", &GameApp::PerformExit)
+                         .def("IsFullScreen", &IsFullScreen)
+                         .def("OpenUrlFromFile", &OpenUrlFromFile)
+                         .def("Minimize", &Minimize)
+                         .def("SetTrackMouseNotOverWindow", &SetTrackMouseNotOverWindow));
+}
+
 } // namespace
 
 bool RegisterGameAppScriptApi()
 {
     using namespace luabind;
     lua_State* L = ScriptHost::Instance().GetLuaState();
-    module(L)[class_<GameApp>("GameApp")
-                  .def("SetCustomCursor", &SetCustomCursor)
-                  .def("SetCustomCursor", &SetCustomCursorDelayed)
-                  .def("SetCursorMode", &SetCursorMode)
-                  .def("GetCursorMode", &GetCursorMode)
-                  .def("GetCurrentTime", &GameApp::GetCurrentTime)
-                  .def("Exit", &Exit)
-                  .def("PerformExit", &GameApp::PerformExit)
-                  .def("IsFullScreen", &IsFullScreen)
-                  .def("OpenUrlFromFile", &OpenUrlFromFile)
-                  .def("Minimize", &Minimize)
-                  .def("SetTrackMouseNotOverWindow", &SetTrackMouseNotOverWindow),
-              def("GetGameApp", &GetGameApp)];
+    // "GetEngine" hands the engine to Lua as its dynamic class, this one: with "Engine" as
+    // its base, the engine's methods and these both work on it. A host whose table lacks
+    // "Engine" (a test's) gets the class without the base, which luabind cannot resolve.
+    if (detail::class_registry::get_registry(L)->find_class(typeid(PelfroFramework::CEngine)))
+        module(L)[GameAppMethods(class_<GameApp, PelfroFramework::CEngine>("GameApp")), def("GetGameApp", &GetGameApp)];
+    else
+        module(L)[GameAppMethods(class_<GameApp>("GameApp")), def("GetGameApp", &GetGameApp)];
     return true;
 }

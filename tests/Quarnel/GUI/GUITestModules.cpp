@@ -1,6 +1,7 @@
 #include "GUIFixture.h"
 
 #include "Quarnel/Core/Script/ScriptHost.h"
+#include "Quarnel/Core/ScriptUtilityFunctionsScript.h"
 #include "Quarnel/GUI/GUIScriptModules.h"
 #include "Quarnel/Render/AnimationScript.h"
 #include "Quarnel/Render/RenderClipperScript.h"
@@ -13,6 +14,13 @@ namespace {
 bool RegisterTestParticleClasses()
 {
     luabind::module(ScriptHost::Instance().GetLuaState())[ParticleSystemScriptClasses()];
+    return true;
+}
+
+// The global game API's list classes ("vector_string" for the text pages) and utilities.
+bool RegisterTestUtilityFunctions()
+{
+    luabind::module(ScriptHost::Instance().GetLuaState())[ScriptUtilityScriptFunctions()];
     return true;
 }
 
@@ -41,6 +49,7 @@ const std::vector<SScriptModule>& GUITestModules()
         table.push_back(GameObjectBaseScriptModule());
         table.push_back(ParticleSystemEntityScriptModule());
         table.push_back({{"hgeParticleSystem", "hgeParticleSystemInfo"}, {}, &RegisterTestParticleClasses});
+        table.push_back({{"vector_string", "ToolInfo", "vector_tool_info"}, {}, &RegisterTestUtilityFunctions});
         return table;
     }();
     return modules;

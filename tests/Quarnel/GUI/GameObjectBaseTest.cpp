@@ -5,6 +5,7 @@
 #include "Kit/hgeParticleSystem.h"
 #include "Quarnel/GUI/GameObjectIntersect.h"
 #include "Quarnel/GUI/GameScreen.h"
+#include "Quarnel/GUI/Slider.h"
 #include "Quarnel/Scene/ParticleSystemEntity.h"
 #include "tools/ParticleFiles.h"
 
@@ -253,6 +254,77 @@ TEST_F(GameObjectBaseTest, ScriptClassMakesOwnCopiesAndRefusesNils)
                                  "T.o:AddParticleSystem(nil, 'x', true)"};
     for (const char* call : calls)
         EXPECT_FALSE(Run(call)) << call;
+}
+
+// The object shares the script's animation: the script's changes reach it, and the animation
+// (with its texture) lives until the last of the two lets go, whichever that is; the
+// script's hold stays usable after the object is gone.
+TEST_F(GameObjectBaseTest, ScriptAnimationsAreSharedWithTheirObjectsAndFreedWithTheLastHolder)
+{
+    struct SCase
+    {
+        const char* name;
+        const char* make; // leaves the object in T.o and the script's hold in T.a
+        bool scriptFirst;
+    } const cases[] = {
+        {"given, the script lets go first",
+         "T.a = CreateAnimationByTextureName('shared.png') T.o = T.screen:CreateObject('o', T.a, 0, 0, 0, 0, 1, 1)",
+         true},
+        {"given, the object goes first",
+         "T.a = CreateAnimationByTextureName('shared.png') T.o = T.screen:CreateObject('o', T.a, 0, 0, 0, 0, 1, 1)",
+         false},
+        {"a clone, the object goes first",
+         "T.a = CloneAnimation(CreateAnimationByTextureName('shared.png')) collectgarbage() "
+         "T.o = T.screen:CreateObject('o', T.a, 0, 0, 0, 0, 1, 1)",
+         false},
+        {"taken from the object, which goes first",
+         "T.o = T.screen:CreateObject('o', CreateAnimationByTextureName('shared.png'), 0, 0, 0, 0, 1, 1) "
+         "collectgarbage() T.a = T.o:GetAnimation()",
+         false},
+    };
+    CGameScreen* screen = new CGameScreen("level"); // registered by its constructor
+    Put("screen", screen);
+    AddTexture("shared.png", 8, 8);
+    auto refs = [] { return Quarnel::CResourceManager::Instance()->GetTextureRefCount("shared.png"); };
+    for (const SCase& c : cases) {
+        ASSERT_TRUE(Run(c.make)) << c.name;
+        auto* object = Get<CGameObjectBase*>("o");
+        ASSERT_NE(object, nullptr) << c.name;
+        EXPECT_EQ(object->GetAnimation(), Get<CAnimation*>("a")) << c.name;
+        ASSERT_TRUE(Run("T.a:SetColor('0xFF102030') T.a:SetHotSpot(1, 2)")) << c.name;
+        EXPECT_EQ(object->GetAnimation()->GetColor(0), 0xFF102030u) << c.name;
+        EXPECT_EQ(refs(), 1) << c.name << ": one animation holds the texture";
+        const char* const letGo[] = {"T.a = nil collectgarbage()", "T.screen:DeleteObject('o') T.o = nil"};
+        ASSERT_TRUE(Run(letGo[c.scriptFirst ? 0 : 1])) << c.name;
+        Frame(); // the manager deletes a destroyed object
+        EXPECT_EQ(refs(), 1) << c.name << ": the other holder keeps it";
+        if (!c.scriptFirst)
+            EXPECT_TRUE(Run("T.a:SetHotSpot(3, 3) assert(T.a:GetWidth() == 8 and T.a:GetHotX() == 3)")) << c.name;
+        ASSERT_TRUE(Run(letGo[c.scriptFirst ? 1 : 0])) << c.name;
+        Frame();
+        EXPECT_EQ(refs(), -1) << c.name << ": the texture went with the animation";
+    }
+    EXPECT_EQ(LuaErrorCount(), 0u);
+}
+
+// An animation a control owns alone is not shared: the object draws a copy of it, and each
+// goes its own way.
+TEST_F(GameObjectBaseTest, AnAnimationAControlOwnsAloneIsCopied)
+{
+    CGameScreen* screen = new CGameScreen("level"); // registered by its constructor
+    Put("screen", screen);
+    AddTexture("digits.png", 40, 8);
+    ASSERT_TRUE(Run("T.slider = CreateSlider() T.slider:SetNumbersTexture('digits.png', 4, 8) "
+                    "T.o = T.screen:CreateObject('o', T.slider:GetNumbersAnimation(), 0, 0, 0, 0, 1, 1) "
+                    "T.o:GetAnimation():SetFrame(3)"));
+    auto* slider = Get<Quarnel::CSlider*>("slider");
+    auto* object = Get<CGameObjectBase*>("o");
+    ASSERT_NE(object->GetAnimation(), slider->GetNumbersAnimation());
+    EXPECT_EQ(object->GetAnimation()->GetFrame(), 3);
+    EXPECT_EQ(slider->GetNumbersAnimation()->GetFrame(), 0);
+    ASSERT_TRUE(Run("T.screen:DeleteObject('o') T.o = nil collectgarbage()"));
+    Frame();
+    EXPECT_EQ(slider->GetNumbersAnimation()->GetFrames(), 10);
 }
 
 } // namespace

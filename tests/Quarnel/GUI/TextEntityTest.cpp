@@ -176,11 +176,42 @@ TEST_F(TextEntityTest, ColoursFollowTheFontAndTheMouse)
     EXPECT_EQ(text.GetCurrentColor(), 0xFF0000FFu);
 }
 
+// A font that cannot be loaded replaces the one the entity had: it draws nothing, and its
+// colours stay as they were.
+TEST_F(TextEntityTest, AFontThatCannotBeLoadedLeavesNoFont)
+{
+    struct SCase
+    {
+        const char* name;
+        void (*load)(CTextEntity&, const std::string&);
+    } const cases[] = {
+        {"SetFont", [](CTextEntity& t, const std::string& file) { t.SetFont(file); }},
+        {"LoadFont, plain", [](CTextEntity& t, const std::string& file) { t.LoadFont(file, false); }},
+        {"LoadFont, formatted", [](CTextEntity& t, const std::string& file) { t.LoadFont(file, true); }},
+    };
+    for (const SCase& c : cases) {
+        std::unique_ptr<CTextEntity> text = Make();
+        text->SetColor("FF112233");
+        text->SetHighlightColor("FF445566");
+        text->SetText("ab");
+        c.load(*text, "no-such.fnt");
+        EXPECT_EQ(text->GetFont(), nullptr) << c.name;
+        EXPECT_EQ(text->GetColor(), 0xFF112233u) << c.name;
+        EXPECT_EQ(text->GetHighlightColor(), 0xFF445566u) << c.name;
+        EXPECT_EQ(text->GetCurrentColor(), 0xFF112233u) << c.name;
+        m_guiKit.quads.clear();
+        text->Render();
+        EXPECT_TRUE(m_guiKit.quads.empty()) << c.name;
+    }
+    ASSERT_TRUE(Run("T.t = CTextEntity('t') T.t:SetFont('test.fnt') T.t:SetFont('no-such.fnt')"));
+    EXPECT_EQ(Get<CTextEntity*>("t")->GetFont(), nullptr);
+}
+
 TEST_F(TextEntityTest, ScriptClassAndFactories)
 {
     ASSERT_TRUE(Run("T.t = CreateTextEntityWOLocalization('test.fnt', 'Hello') T.text = T.t:GetText()"
                     "T.w = T.t:GetWidth() T.h = T.t:GetHeight() T.sw = T.t:GetWidth('abc')"
-                    "T.pages = T.t:ExplodeText('One. Two.', 50, 20) T.n = #T.pages T.p2 = T.pages[2]"
+                    "T.pages = T.t:ExplodeText('One. Two.', 50, 20) T.n = T.pages:size() T.p2 = T.pages:get(1)"
                     "T.own = CTextEntity('own') T.own:SetFont('test.fnt') T.own:SetSpacing(3)"
                     "T.spacing = T.own:GetSpacing() T.own:SetVisible(false)"
                     "T.missing = CreateTextEntity('test.fnt', 'NO_SUCH_KEY'):GetText()"));

@@ -6,6 +6,7 @@
 #include "Quarnel/GUI/ScreenEx.h"
 #include "Quarnel/Render/Animation.h"
 #include "Quarnel/Scene/EntityHandle.h"
+#include "Quarnel/Scene/SpriteEntity.h"
 
 #include "../../Quarnel/Scene/SceneFixture.h"
 #include "src/Base/ScriptChunk.h"
@@ -49,8 +50,22 @@ TEST_F(GlobalScriptFunctionsTest, CreateAnimationCutsTheRegionIntoFrames)
     EXPECT_FLOAT_EQ(animation->GetSpeed(), 10.0f);
     EXPECT_FLOAT_EQ(animation->GetWidth(), 16.0f);
     EXPECT_FLOAT_EQ(animation->GetHeight(), 12.0f);
-    // Handed over without its ownership: the script decides, here by deleting it itself.
-    delete animation;
+    // The script holds it: collected with the script's last reference (the leak check at
+    // exit sees one that is not).
+    EXPECT_EQ(animation->GetRefCount(), 1);
+}
+
+// A plain sprite entity reaches scripts as "SpriteEntity", with the entity operations of its
+// base.
+TEST_F(GlobalScriptFunctionsTest, SpriteEntitiesReachScriptsWithTheirBase)
+{
+    auto* sprite = new PelfroFramework::CSpriteEntity(); // owned by the entity manager
+    Manager()->AddEntity(sprite);
+    lua_State* L = ScriptHost::Instance().GetLuaState();
+    luabind::globals(L)["s"] = sprite;
+    ASSERT_EQ(Run("assert(type(SpriteEntity) ~= 'nil') s:SetXY(3, 4)"), "");
+    EXPECT_EQ(sprite->GetX(), 3.0f);
+    EXPECT_EQ(sprite->GetY(), 4.0f);
 }
 
 TEST_F(GlobalScriptFunctionsTest, SetFocusToAndReleaseFocusMoveTheScreenOnTheFocusStack)

@@ -191,7 +191,8 @@ CGameObjectBase* CPlayField::CreateObject(const std::string& name, Quarnel::CAni
 {
     auto it = m_byName.find(name);
     if (it != m_byName.end()) {
-        delete animation;
+        // Dropped as the object would drop it: one a script shares stays with the script.
+        Quarnel::CPointer<Quarnel::CAnimation> dropped(animation);
         CGameLog::Warning("Trying to create object with dublicating name, \t\t\t\t\treference to existing object "
                           "returned instead - " +
                           name);

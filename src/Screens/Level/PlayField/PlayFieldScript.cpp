@@ -23,14 +23,17 @@ using Quarnel::ScriptSupport::LiveOn;
 using Quarnel::ScriptSupport::RequireLive;
 using Quarnel::ScriptSupport::RequireLiveOrNull;
 
-// The script keeps its animation: the object gets its own copy sharing the texture.
-CGameObjectBase* CreateObject(CPlayField* self, const std::string& name, const CAnimation* animation, float x, float y,
+// The object takes the script's animation as the script keeps it: both hold it, so the
+// script's later changes reach the object and the last holder frees it. An animation
+// another holder owns alone (an element's, a control's) is copied instead.
+CGameObjectBase* CreateObject(CPlayField* self, const std::string& name, CAnimation* animation, float x, float y,
                               float z, float angle, float scaleX, float scaleY)
 {
     RequireLive(self);
     if (!animation)
         throw std::runtime_error("CreateObject needs an animation");
-    return self->CreateObject(name, new CAnimation(*animation), x, y, z, angle, scaleX, scaleY);
+    Quarnel::CPointer<CAnimation> held = CAnimation::ShareOrCopy(*animation);
+    return self->CreateObject(name, held.Get(), x, y, z, angle, scaleX, scaleY);
 }
 
 CGameObjectBase* FindObjectByPos(const CPlayField* self, const hgeVector& point)

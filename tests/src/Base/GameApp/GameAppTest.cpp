@@ -669,3 +669,28 @@ TEST_F(GameAppTest, FindingEverythingEndsTheLevelWithACaptionBackInTheMenu)
 }
 
 } // namespace
+
+namespace {
+
+// The engine as scripts reach it in the running game: "GetEngine" gives the application, on
+// which the engine's methods and the shell's both work.
+TEST_F(GameAppTest, ScriptsCallTheEngineMethodsOnGetEngineInTheRunningGame)
+{
+    EXPECT_TRUE(RunOnce([] {
+        GameApp app;
+        ASSERT_TRUE(StartToTheMenu(app));
+        auto ran = Play({{0.1f, [&app] {
+                              const std::string fullScreen = app.IsFullScreen() ? "true" : "false";
+                              EXPECT_TRUE(Lua("local e = GetEngine() assert(e:GetCursor() == '" + app.GetCursor() +
+                                              "') e:SetCursor('ProbeCursor') assert(e:GetCursor() == 'ProbeCursor') "
+                                              "assert(e:IsFullScreen() == " +
+                                              fullScreen + ") assert(e:GetCursorMode() == " +
+                                              std::to_string(app.GetCursorMode()) + ")"));
+                              EXPECT_EQ(app.GetCursor(), "ProbeCursor");
+                          }}});
+        app.Run();
+        EXPECT_EQ(*ran, 1u);
+    }));
+}
+
+} // namespace

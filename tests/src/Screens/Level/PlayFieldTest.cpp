@@ -224,6 +224,28 @@ TEST_F(PlayFieldTest, CreateObjectWithAUsedNameGivesTheFirst)
     EXPECT_FLOAT_EQ(m_field->GetMaxObjectZ(), -1.0f);
 }
 
+// The global "CreateAnimation" as level scripts use it: the new object shares the script's
+// animation, one given with a used name stays the script's, and the texture goes with the
+// last holder.
+TEST_F(PlayFieldTest, ScriptAnimationsGivenToTheFieldAreSharedAndFreedWithTheLastHolder)
+{
+    AddTexture("pear.png", 20, 20);
+    auto refs = [] { return Quarnel::CResourceManager::Instance()->GetTextureRefCount("pear.png"); };
+    ASSERT_TRUE(Run("local a = CreateAnimation('pear.png', 0, 0, 10, 20, 2, 0) "
+                    "play_field:CreateObject('pear', a, 100, 100, 0, 0, 1, 1) a:SetFrame(1) "
+                    "local b = CreateAnimation('pear.png', 0, 0, 20, 20, 1, 0) "
+                    "play_field:CreateObject('pear', b, 0, 0, 0, 0, 1, 1) "
+                    "assert(b:GetWidth() == 20) b:SetFrame(0) a, b = nil, nil collectgarbage()"));
+    CGameObjectBase* pear = m_field->GetObject("pear");
+    ASSERT_NE(pear, nullptr);
+    EXPECT_EQ(pear->GetAnimation()->GetFrame(), 1);
+    EXPECT_FLOAT_EQ(pear->GetAnimation()->GetWidth(), 10.0f);
+    EXPECT_EQ(refs(), 1) << "the object's animation holds the texture";
+    m_field->DeleteObject("pear");
+    Steps(2); // adopted from the pending list, then deleted
+    EXPECT_EQ(refs(), -1);
+}
+
 TEST_F(PlayFieldTest, AnObjectDestroyedByAScriptLeavesTheField)
 {
     Add(m_level, "apple", 100, 100);
