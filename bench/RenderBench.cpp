@@ -1,20 +1,27 @@
 // Render services: picking one object among 300 with pixel hit tests, a cache hit of
-// GetTexture, the texture release that walks a cache of 2,000 textures, on the process's
-// kit (CPU copies; no window is opened), and loading the demo's start-up resource group.
+// GetTexture (alone, and while a lowest-priority worker decodes other textures into the
+// same cache, as the preloader does), the texture release that walks a cache of 2,000
+// textures, on the process's kit (CPU copies; no window is opened), and loading the demo's
+// start-up resource group.
 #include "Quarnel/Core/GameLog.h"
 #include "Quarnel/Render/PixelHitTest.h"
 #include "Quarnel/Render/ResourceManager.h"
 #include "Kit/hgeResourceManager.h"
+#include "Platform/ThreadPriority.h"
 #include "tools/ImageFiles.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -114,6 +121,68 @@ void BM_GetTextureCacheHit(benchmark::State& state)
     std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_GetTextureCacheHit);
+
+// The main thread's cache hit while the preloader's worker (lowest priority, as the game
+// runs it) loads and purges a noisy 900x900 PNG over and over into the same cache.
+// state.range(0): 1 with the worker decoding, 0 without. Each iteration is one request,
+// timed on its own: the median, 99th percentile and longest in microseconds, and the
+// number of decodes the worker finished meanwhile.
+void BM_GetTextureCacheHitWhileDecoding(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    const bool decoding = state.range(0) != 0;
+    std::string folder = TempFolder();
+    WritePng(folder + "/room.png", 64, 64, 0xFFFFFFFF);
+    std::mt19937 random(5);
+    std::vector<uint32_t> noise(900 * 900);
+    for (uint32_t& p : noise)
+        p = 0xFF000000u | (random() & 0x00FFFFFFu);
+    const std::string big = folder + "/big.png";
+    std::ofstream(big, std::ios::binary) << ImageFiles::Png(900, 900, noise);
+    Quarnel::CResourceManager manager;
+    const std::string name = folder + "/room.png";
+    Quarnel::CTextureHandle held = manager.GetTexture(name, false);
+    std::atomic<bool> stop{false};
+    std::atomic<int> decodes{0};
+    std::thread worker;
+    if (decoding)
+        worker = std::thread([&] {
+            Platform::LowerCurrentThreadPriority();
+            while (!stop.load()) {
+                manager.GetTexture(big, true);
+                manager.ReleaseTexture(big);
+                decodes.fetch_add(1);
+            }
+        });
+    std::vector<double> micros;
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        Quarnel::CTextureHandle h = manager.GetTexture(name, false);
+        benchmark::DoNotOptimize(h.Get());
+        micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+    }
+    stop = true;
+    if (worker.joinable())
+        worker.join();
+    std::sort(micros.begin(), micros.end());
+    auto at = [&](double q) { return micros[std::min(micros.size() - 1, size_t(q * double(micros.size())))]; };
+    if (!micros.empty()) {
+        state.counters["median_us"] = at(0.50);
+        state.counters["p99_us"] = at(0.99);
+        state.counters["max_us"] = micros.back();
+    }
+    state.counters["decodes"] = double(decodes.load());
+    held.Release();
+    manager.Clear();
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_GetTextureCacheHitWhileDecoding)
+    ->ArgName("decoding")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(5000000)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
 
 // With 2,000 textures cached: the last handle of one more texture released (its load is
 // not timed), and the walk of a release for a holder the cache no longer has.

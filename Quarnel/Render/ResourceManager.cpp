@@ -28,6 +28,13 @@ CResourceManager::CResourceManager() : m_hge(HelperKit::Acquire())
 CResourceManager::~CResourceManager()
 {
     Clear();
+    // Every handle is gone by now (the contract): nothing is left to wait for.
+    for (CTextureHolder* holder : m_leftTextures)
+        delete holder;
+    for (CFontHolder* holder : m_leftFonts) {
+        delete holder->GetValue();
+        delete holder;
+    }
     m_hge->Release();
 }
 
@@ -51,16 +58,23 @@ std::string CResourceManager::FontKey(const std::string& name, bool formatted)
 
 CTextureHandle CResourceManager::GetTexture(const std::string& name, bool keep)
 {
-    std::lock_guard<std::mutex> lock(m_lock);
     const std::string key = ToLowerPath(name);
-    CTextureHolder* holder;
+    std::unique_lock<std::mutex> lock(m_lock);
     auto found = m_textures.find(key);
-    if (found != m_textures.end()) {
-        holder = found->second;
-    } else {
-        holder = new CTextureHolder(TextureLoad(m_hge, key, std::string())); // owned by the map
-        m_textures.emplace(key, holder);
+    HTEXTURE spare = 0;
+    if (found == m_textures.end()) {
+        // Read and decoded without the lock: a cached request from the main thread must
+        // never wait for a decode on the preloader's lowest-priority worker.
+        lock.unlock();
+        HTEXTURE loaded = TextureLoad(m_hge, key, std::string());
+        lock.lock();
+        found = m_textures.find(key);
+        if (found == m_textures.end())
+            found = m_textures.emplace(key, new CTextureHolder(loaded)).first; // owned by the map
+        else
+            spare = loaded; // another thread loaded the name meanwhile: its texture is kept
     }
+    CTextureHolder* holder = found->second;
     // Every keep takes its own lasting reference, cached or not: a keep that took none on
     // an already cached name let its ReleaseTexture take away another user's reference.
     if (keep) {
@@ -70,7 +84,11 @@ CTextureHandle CResourceManager::GetTexture(const std::string& name, bool keep)
     // The handle's reference is counted here, under the manager's lock, and adopted by the
     // handle: taking the handle's lock inside the manager's would invert the release order.
     holder->AddRef();
-    return CTextureHandle(this, holder, &CResourceManager::FreeTexture, CTextureHandle::SAdoptReference());
+    CTextureHandle handle(this, holder, &CResourceManager::FreeTexture, CTextureHandle::SAdoptReference());
+    lock.unlock();
+    if (spare)
+        m_hge->Texture_Free(spare);
+    return handle;
 }
 
 void CResourceManager::ReleaseTexture(const std::string& name)
@@ -95,6 +113,15 @@ void CResourceManager::FreeTexture(CTextureHolder* holder)
             continue;
         if (holder->GetRefCount() == 0)
             FreeTextureEntryLocked(entry);
+        return;
+    }
+    for (auto left = m_leftTextures.begin(); left != m_leftTextures.end(); ++left) {
+        if (*left != holder)
+            continue;
+        if (holder->GetRefCount() == 0) {
+            m_leftTextures.erase(left);
+            delete holder;
+        }
         return;
     }
 }
@@ -126,22 +153,59 @@ CFontHandle CResourceManager::GetFont(const std::string& name, bool keep, bool f
     return CFontHandle(this, holder, &CResourceManager::FreeFont);
 }
 
-void CResourceManager::FreeFont(CFontHolder*) {}
+void CResourceManager::FreeFont(CFontHolder* holder)
+{
+    // Cached fonts stay; one that Clear let go while handles were on it goes with the last.
+    for (auto left = m_leftFonts.begin(); left != m_leftFonts.end(); ++left) {
+        if (*left != holder)
+            continue;
+        if (holder->GetRefCount() == 0) {
+            m_leftFonts.erase(left);
+            delete holder->GetValue();
+            delete holder;
+        }
+        return;
+    }
+}
 
 void CResourceManager::Clear()
 {
     std::lock_guard<std::mutex> lock(m_lock);
+    // A holder that handles still point to (an animation a script keeps, say) is let go
+    // rather than deleted: its value is freed or emptied and its last handle deletes it.
     for (auto& entry : m_textures) {
-        if (entry.second->GetValue())
-            m_hge->Texture_Free(entry.second->GetValue());
-        delete entry.second;
+        CTextureHolder* holder = entry.second;
+        if (holder->GetValue())
+            m_hge->Texture_Free(holder->GetValue());
+        holder->SetValue(0);
+        for (; holder->m_lastingRefs > 0; --holder->m_lastingRefs)
+            holder->DecRef();
+        if (holder->GetRefCount() > 0)
+            m_leftTextures.push_back(holder);
+        else
+            delete holder;
     }
     m_textures.clear();
     for (auto& entry : m_fonts) {
-        delete entry.second->GetValue();
-        delete entry.second;
+        CFontHolder* holder = entry.second;
+        for (; holder->m_lastingRefs > 0; --holder->m_lastingRefs)
+            holder->DecRef();
+        // The font object itself stays while a handle may still draw with it.
+        if (holder->GetRefCount() > 0) {
+            m_leftFonts.push_back(holder);
+        } else {
+            delete holder->GetValue();
+            delete holder;
+        }
     }
     m_fonts.clear();
+}
+
+void CResourceManager::RestoreSystemFont()
+{
+    for (bool formatted : {false, true})
+        if (!m_fonts.count(FontKey(kSystemFontName, formatted)))
+            AddSystemFont(formatted);
 }
 
 size_t CResourceManager::GetTextureCount()

@@ -4,7 +4,9 @@
 // loaded once however many objects draw it.
 //
 // Textures: keyed by the lower-cased name; any thread (the main thread and the texture
-// preloader's worker), under the manager's lock, which is held through the load. A
+// preloader's worker), under the manager's lock. A file is read and decoded outside the
+// lock, so no request waits for another thread's decode; when two threads loaded the same
+// name at once, the first texture inserted is kept and the other freed. A
 // texture lives while handles or lasting references ("keep") are on it: each GetTexture
 // with keep takes one lasting reference and each ReleaseTexture drops one; when none of
 // either is left the texture is freed and the entry removed. A name that cannot be loaded
@@ -17,8 +19,9 @@
 //
 // Instance() creates the manager on first use (main thread) and it lives until the process
 // ends. Other managers may be made for tests; each holds one kit reference for its life.
-// Clear (and so the destructor) frees holders that handles may still point to: every
-// handle must be gone by then.
+// Clear frees every texture and font; a holder that handles still point to is left to its
+// last handle (its texture reads 0, its font object stays until then). The destructor
+// frees even those: every handle must be gone by then.
 
 #include "Kit/HGE.h"
 #include "Quarnel/Render/ValueHolderPointer.h"
@@ -26,6 +29,7 @@
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 class hgeFont;
 
@@ -61,11 +65,15 @@ public:
     // The cached or newly loaded font (CFormat_hgeFont when formatted); an empty handle when
     // no file of that name exists. keep adds a lasting reference.
     CFontHandle GetFont(const std::string& name, bool keep, bool formatted);
-    // Release operation of font handles: fonts stay cached.
+    // Release operation of font handles: cached fonts stay; a font Clear let go goes with
+    // its last handle.
     void FreeFont(CFontHolder* holder);
 
     // Frees every cached texture and font and empties both maps.
     void Clear();
+    // The built-in font made again after a Clear took it: for a kit started anew in the
+    // same process, once the old kit's textures went with the cleared cache.
+    void RestoreSystemFont();
 
     // Tests and benchmarks: the number of cached textures, and the count and lasting
     // references of a name's holder (-1 when not cached).
@@ -84,6 +92,9 @@ private:
     HGE* m_hge;
     std::unordered_map<std::string, CTextureHolder*> m_textures;
     std::unordered_map<std::string, CFontHolder*> m_fonts;
+    // Holders Clear let go while handles were on them; the last handle deletes each.
+    std::vector<CTextureHolder*> m_leftTextures;
+    std::vector<CFontHolder*> m_leftFonts;
     std::mutex m_lock;
 };
 

@@ -143,14 +143,19 @@ void CResourcePreloadManager::WorkerLoop()
         m_wakeRequested = false;
         m_pending = false;
         std::string groupName, path;
+        bool found = false;
         for (PreloadGroup& group : m_groups)
             if (PreloadFile* file = group.NextToLoad()) {
+                // An empty name and path are a file like any other: it fails once and counts
+                // as loaded, and the files after it still load.
                 groupName = group.name;
                 path = file->path;
+                found = true;
                 break;
             }
-        if (groupName.empty() && path.empty())
+        if (!found)
             continue; // nothing left: sleep until the next request
+        const unsigned delaySetsBefore = m_delaySets;
         // The file loads without the lock: the main thread's frame must never wait for a
         // decode on a lowest-priority thread, which a busy machine may not run at all.
         lock.unlock();
@@ -168,7 +173,10 @@ void CResourcePreloadManager::WorkerLoop()
         else if (m_services.release)
             m_services.release(path); // purged while it loaded: nobody holds its reference
         m_pending = true;
-        m_delay = kDelayAfterLoad;
+        // A delay the main thread set while the file loaded (a new level's start delay) is
+        // its own: the pause after the load does not cut it short.
+        if (m_delaySets == delaySetsBefore)
+            m_delay = kDelayAfterLoad;
         m_wakeRequested = false;
     }
     m_workerWaiting = false;
@@ -191,6 +199,7 @@ void CResourcePreloadManager::RequestPreload()
     std::lock_guard<std::mutex> lock(m_lock);
     m_pending = true;
     m_delay = kStartDelay;
+    ++m_delaySets;
 }
 
 void CResourcePreloadManager::OnScreenChanged()
@@ -308,7 +317,9 @@ void CResourcePreloadManager::SetMaxSizeDDS(unsigned bytes)
 
 void CResourcePreloadManager::SetThreadResourceLoadDelay(float seconds)
 {
-    SetLocked(m_delay, seconds);
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_delay = seconds;
+    ++m_delaySets;
 }
 
 void CResourcePreloadManager::SetFPSThrashold(unsigned fps)

@@ -7,9 +7,10 @@
 //
 // The worker thread exists only on machines with more than one processor and runs at the
 // lowest priority; on one processor groups are kept and purged but nothing is loaded. A
-// load runs outside the manager's lock, so the main thread never waits for a decode (a
-// group purged meanwhile gives the new texture back at once), and only decodes into the
-// kit texture's CPU copy: the GL upload is the main thread's.
+// load runs outside this manager's lock (and the cache decodes outside its own), so the
+// main thread never waits for a decode (a group purged meanwhile gives the new texture
+// back at once), and only decodes into the kit texture's CPU copy: the GL upload is the
+// main thread's. Stop is seen between files: a shutdown waits for one decode at most.
 //
 // Instance() is created on the main thread during the application's initialisation and
 // lives until the process ends; Shutdown (the application's destructor) stops and joins
@@ -122,6 +123,9 @@ private:
     bool m_stop = false;
     bool m_workerWaiting = false;
     float m_delay = kStartDelay;
+    // Counts the main thread's settings of the delay, so a load's end can tell whether one
+    // came while it ran.
+    unsigned m_delaySets = 0;
     unsigned m_maxSizePNG = 500000;
     unsigned m_maxSizeJPG = 300000;
     unsigned m_maxSizeDDS = 2000000;

@@ -3,7 +3,7 @@
 // extension (the loader probes the image extensions), a colour JPEG "stem.rgb.jpg" takes its
 // alpha from the red channel of "stem.alpha.jpg", and a name that leads to no file is
 // reported in the game log with its parts and a listing of its folder. No state of its own:
-// any thread that may load kit textures (it runs under the resource manager's lock).
+// any thread that may load kit textures (the resource manager calls it outside its lock).
 
 #include "Kit/HGE.h"
 

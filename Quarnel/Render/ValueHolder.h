@@ -25,6 +25,8 @@ public:
     int32_t GetRefCount() const { return m_count.load(std::memory_order_acquire); }
 
     T GetValue() const { return m_value; }
+    // The owning manager's, under its lock: a holder its cache let go while handles remain.
+    void SetValue(T value) { m_value = value; }
 
     // Guarded by the owning manager's lock.
     int m_lastingRefs = 0;

@@ -10,7 +10,6 @@
 #include "Quarnel/Core/Script/ScriptHost.h"
 #include "Quarnel/Core/Script/ScriptModules.h"
 #include "Quarnel/GUI/Console.h"
-#include "Quarnel/GUI/GUIResources.h"
 #include "Quarnel/Saving/StringTable.h"
 #include "Quarnel/Scene/EntityHandle.h"
 #include "Quarnel/Scene/MouseHolder.h"
@@ -90,6 +89,8 @@ GameApp::~GameApp()
     // A manager that was never made has no screens; making it here would run its script.
     if (Quarnel::CSingleton<CGameManager>::Exists())
         CGameManager::Instance()->DetachScreens();
+    // The preloader's worker loads into the cache that goes below: it stops first.
+    GetManagers().StopResourcePreloader();
     // The entities go before the textures and animations they draw with.
     if (m_entityManager) {
         GetManagers().DeleteEntityManager(m_entityManager);
@@ -110,8 +111,10 @@ void GameApp::ReleaseResources()
     m_systemCursors.clear();
     Quarnel::SetSceneResources(nullptr);
     m_sceneResources.Clear();
-    Quarnel::SetGUIResourceManager(nullptr);
-    m_resources.reset();
+    // The cache's textures and fonts die with this kit: a later application in the same
+    // process starts from an empty cache, not from textures the kit no longer has.
+    if (m_initialised)
+        Quarnel::CResourceManager::Instance()->Clear();
 }
 
 bool GameApp::Init()
@@ -119,8 +122,8 @@ bool GameApp::Init()
     StringTable::Instance().Load(kStringsFile);
     if (!Quarnel::CApplication::Init())
         return false;
-    m_resources = std::make_unique<Quarnel::CResourceManager>();
-    Quarnel::SetGUIResourceManager(m_resources.get());
+    // An application before this one in the process cleared the cache with its kit.
+    Quarnel::CResourceManager::Instance()->RestoreSystemFont();
     Quarnel::SetSceneResources(&m_sceneResources);
     SetCursorMode(Quarnel::kCursorSprite);
     // The manager is made here: it sets "GM" and runs "data/Scripts/GameInit.lua".
@@ -294,9 +297,7 @@ HTEXTURE GameApp::CSceneResources::GetTexture(const std::string& name)
     auto found = m_textures.find(name);
     if (found != m_textures.end())
         return found->second.Get();
-    if (!m_app.m_resources)
-        return 0;
-    Quarnel::CTextureHandle handle = m_app.m_resources->GetTexture(name, false);
+    Quarnel::CTextureHandle handle = Quarnel::CResourceManager::Instance()->GetTexture(name, false);
     HTEXTURE texture = handle.Get();
     // A name that cannot be loaded is asked again next time, as the scene expects.
     if (texture)

@@ -10,8 +10,10 @@
 // "Windowed" into the settings copy, saves the players and ends the loop.
 //
 // It owns its named cursors (each with the animation resource of its name as its sprite
-// and a system cursor drawn from the pictures embedded at build time), and the texture and
-// font cache that the scene and the GUI draw from while it runs. Main thread only.
+// and a system cursor drawn from the pictures embedded at build time). The scene, the GUI,
+// the preloader and the scripts share the process's one texture and font cache
+// (CResourceManager::Instance), which the application empties when it goes, since its
+// kit's textures go with it. Main thread only.
 
 #include "Quarnel/Core/Application.h"
 #include "Quarnel/Render/ResourceManager.h"
@@ -50,7 +52,7 @@ public:
     const std::string& GetPendingCursor() const { return m_pendingCursorName; }
 
 private:
-    // The scene's textures from this application's cache, its animations from the kit's
+    // The scene's textures from the process's cache, its animations from the kit's
     // resource script.
     class CSceneResources : public Quarnel::ISceneResources
     {
@@ -77,9 +79,6 @@ private:
     bool m_collectorsEdition = false;
     // System cursors made for the named cursors, freed before the kit goes.
     std::vector<HCURSOR> m_systemCursors;
-    // Made on this application's kit at init, so that a later application in the same
-    // process never draws with textures of a kit that is gone.
-    std::unique_ptr<Quarnel::CResourceManager> m_resources;
     CSceneResources m_sceneResources;
 };
 

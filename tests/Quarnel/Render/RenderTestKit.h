@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
+#include <mutex>
 #include <sys/stat.h>
 #include <memory>
 #include <string>
@@ -35,9 +37,25 @@ public:
     }
 
     void* Resource_Load(const char* filename, DWORD* size) override { return ReadFile(filename, size); }
+    // Loads and frees come from the preloader's thread too: their records are locked.
+    HTEXTURE Texture_Load(const char* filename, DWORD size, bool bMipmap) override
+    {
+        std::function<void(const std::string&)> hook;
+        {
+            std::lock_guard<std::mutex> lock(m_recordLock);
+            textureLoads.push_back(size ? "(memory)" : filename);
+            hook = beforeTextureLoad;
+        }
+        if (hook && !size)
+            hook(filename);
+        return gfx->Texture_Load(filename, size, bMipmap);
+    }
     void Texture_Free(HTEXTURE tex) override
     {
-        textureFrees.push_back(tex);
+        {
+            std::lock_guard<std::mutex> lock(m_recordLock);
+            textureFrees.push_back(tex);
+        }
         RecordingHge::Texture_Free(tex);
     }
     void Gfx_SetClipping(int x, int y, int w, int h) override
@@ -68,6 +86,9 @@ public:
     std::vector<std::vector<int>> clippings;
     std::vector<HTEXTURE> textureFrees;
     std::vector<std::string> errors;
+    // Runs on the loading thread before a file's texture is read and decoded (a test holds
+    // a decode there); set it while no load runs.
+    std::function<void(const std::string& file)> beforeTextureLoad;
 
 private:
     static void* ReadFile(const char* name, DWORD* size)
@@ -91,6 +112,7 @@ private:
     }
 
     std::unique_ptr<Graphics> m_graphics;
+    std::mutex m_recordLock;
 };
 
 // The kit above in place of the process's kit, and the game log in a temporary folder.

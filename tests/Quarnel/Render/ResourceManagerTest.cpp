@@ -9,6 +9,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <set>
 #include <thread>
 
@@ -17,6 +20,52 @@ namespace {
 using Quarnel::CFontHandle;
 using Quarnel::CResourceManager;
 using Quarnel::CTextureHandle;
+
+using namespace std::chrono_literals;
+
+// Holds the decodes of one file where the loading thread reaches the kit, until the test
+// opens it or the given number of threads are inside. A hold that outlasts its limit
+// lets go (so a thread stuck behind it ends) and is recorded as timed out.
+class CDecodeGate
+{
+public:
+    CDecodeGate(std::string file, int opensWith) : m_file(std::move(file)), m_opensWith(opensWith) {}
+
+    void Enter(const std::string& file)
+    {
+        if (file.size() < m_file.size() || file.compare(file.size() - m_file.size(), m_file.size(), m_file) != 0)
+            return;
+        std::unique_lock<std::mutex> lock(m_mutex);
+        ++m_inside;
+        m_changed.notify_all();
+        if (!m_changed.wait_for(lock, 20s, [this] { return m_open || m_inside >= m_opensWith; }))
+            m_timedOut = true;
+    }
+    bool WaitInside(int threads)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        return m_changed.wait_for(lock, 20s, [&] { return m_inside >= threads; });
+    }
+    void Open()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_open = true;
+        m_changed.notify_all();
+    }
+    bool TimedOut()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_timedOut;
+    }
+
+private:
+    std::string m_file;
+    int m_opensWith;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    int m_inside = 0;
+    bool m_open = false, m_timedOut = false;
+};
 
 class ResourceManagerTest : public RenderTest
 {
@@ -250,6 +299,97 @@ TEST_F(ResourceManagerTest, ClearFreesEveryTextureAndFont)
     EXPECT_FALSE(m_manager->HasFont("SystemFont", false));
     // The room texture and the system font's two textures.
     EXPECT_EQ(kit.textureFrees.size(), 3u);
+}
+
+TEST_F(ResourceManagerTest, ClearLeavesAHeldHolderToItsLastHandle)
+{
+    // What a script's animation or a text that outlives the cache's clearing holds.
+    std::string path = Png("room.png");
+    std::string fontPath = Font("fonts/a.fnt");
+    CTextureHandle texture = m_manager->GetTexture(path, true);
+    CFontHandle font = m_manager->GetFont(fontPath, true, false);
+    ASSERT_NE(font.Get(), nullptr);
+    const HTEXTURE fontTexture = font.Get()->GetTexture();
+    m_manager->Clear();
+    EXPECT_EQ(m_manager->GetTextureCount(), 0u);
+    EXPECT_FALSE(m_manager->HasFont(fontPath, false));
+    EXPECT_TRUE(texture.IsValid());
+    EXPECT_EQ(texture.Get(), 0u) << "its texture went with the cache";
+    ASSERT_NE(font.Get(), nullptr) << "the font object stays while a handle is on it";
+    EXPECT_EQ(font.Get()->GetHeight(), 2.0f);
+    EXPECT_EQ(std::count(kit.textureFrees.begin(), kit.textureFrees.end(), fontTexture), 0);
+    CTextureHandle again = m_manager->GetTexture(path, false);
+    EXPECT_NE(again.GetHolder(), texture.GetHolder());
+    EXPECT_NE(again.Get(), 0u);
+    texture.Release();
+    font.Release();
+    EXPECT_EQ(std::count(kit.textureFrees.begin(), kit.textureFrees.end(), fontTexture), 1)
+        << "the font goes with its last handle";
+    EXPECT_EQ(m_manager->GetTextureRefCount(path), 1);
+}
+
+TEST_F(ResourceManagerTest, TheBuiltInFontIsRestoredAfterAClear)
+{
+    m_manager->RestoreSystemFont();
+    EXPECT_EQ(Loads(), 0u) << "present: nothing made";
+    m_manager->Clear();
+    EXPECT_FALSE(m_manager->HasFont("SystemFont", false));
+    m_manager->RestoreSystemFont();
+    EXPECT_TRUE(m_manager->HasFont("SystemFont", false));
+    EXPECT_TRUE(m_manager->HasFont("SystemFont", true));
+    EXPECT_EQ(kit.textureLoads, (std::vector<std::string>{"(memory)", "(memory)", "(memory)", "(memory)"}));
+    CFontHandle font = m_manager->GetFont("SystemFont", false, false);
+    ASSERT_NE(font.Get(), nullptr);
+    EXPECT_EQ(font.GetHolder()->GetRefCount(), 2) << "its lasting reference again";
+    EXPECT_NE(kit.Texture_GetWidth(font.Get()->GetTexture(), true), 0);
+}
+
+// The preloader's worker decodes a file while the main thread asks the cache for what it
+// has: every operation of the main thread returns while the decode is still held.
+TEST_F(ResourceManagerTest, ThreadCachedRequestsAndReleasesNeverWaitForADecode)
+{
+    std::string cached = Png("cached.png"), kept = Png("kept.png"), big = Png("big.png", 64);
+    CTextureHandle held = m_manager->GetTexture(cached, false);
+    m_manager->GetTexture(kept, true);
+    CDecodeGate gate("big.png", 2);
+    kit.beforeTextureLoad = [&](const std::string& file) { gate.Enter(file); };
+    CTextureHandle preloaded;
+    std::thread worker([&] { preloaded = m_manager->GetTexture(big, true); });
+    ASSERT_TRUE(gate.WaitInside(1));
+    // Each takes the manager's lock: a cached request, the release of a lasting reference
+    // and the last handle of a texture, both freeing theirs.
+    EXPECT_EQ(m_manager->GetTexture(cached, false).Get(), held.Get());
+    m_manager->ReleaseTexture(kept);
+    held.Release();
+    const bool waited = gate.TimedOut();
+    gate.Open();
+    worker.join();
+    kit.beforeTextureLoad = nullptr;
+    EXPECT_FALSE(waited) << "the main thread waited for the worker's decode";
+    EXPECT_EQ(m_manager->GetTextureCount(), 1u);
+    EXPECT_NE(preloaded.Get(), 0u);
+    EXPECT_EQ(m_manager->GetTextureLastingRefs(big), 1);
+}
+
+TEST_F(ResourceManagerTest, ThreadTwoLoadsOfOneNameAtOnceKeepOneTexture)
+{
+    std::string path = Png("room.png");
+    CDecodeGate gate("room.png", 2);
+    kit.beforeTextureLoad = [&](const std::string& file) { gate.Enter(file); };
+    CTextureHandle kept, plain;
+    std::thread preloader([&] { kept = m_manager->GetTexture(path, true); });
+    std::thread main([&] { plain = m_manager->GetTexture(path, false); });
+    preloader.join();
+    main.join();
+    kit.beforeTextureLoad = nullptr;
+    EXPECT_FALSE(gate.TimedOut()) << "the second load waited for the first";
+    EXPECT_EQ(Loads(), 2u);
+    EXPECT_EQ(kept.GetHolder(), plain.GetHolder());
+    ASSERT_EQ(kit.textureFrees.size(), 1u) << "the texture not kept is freed";
+    EXPECT_NE(kit.textureFrees[0], kept.Get());
+    EXPECT_NE(kept.Get(), 0u);
+    EXPECT_EQ(m_manager->GetTextureRefCount(path), 3);
+    EXPECT_EQ(m_manager->GetTextureLastingRefs(path), 1);
 }
 
 TEST_F(ResourceManagerTest, ConcurrentRequestsAndReleasesOfTheSameNames)

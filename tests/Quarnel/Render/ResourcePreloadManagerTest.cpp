@@ -11,6 +11,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <functional>
 #include <future>
 #include <memory>
 #include <mutex>
@@ -417,6 +418,68 @@ TEST_F(PreloadTest, ThreadGroupPurgedDuringItsLoadGivesItsTextureBack)
     manager->WaitUntilWorkerIdle();
     EXPECT_EQ(loader.Releases(), std::vector<std::string>{"a.png"});
     EXPECT_EQ(loader.Loads(), std::vector<std::string>{"a.png"});
+}
+
+// A delay the main thread sets while a file loads stands: a new level's start delay is
+// not cut to the pause after a load.
+TEST_F(PreloadTest, ThreadADelaySetDuringALoadOutlastsIt)
+{
+    struct SCase
+    {
+        const char* name;
+        std::function<void(CResourcePreloadManager&)> duringLoad;
+        float delayAfter;
+    };
+    const SCase cases[] = {
+        {"nothing", [](CResourcePreloadManager&) {}, CResourcePreloadManager::kDelayAfterLoad},
+        {"a new level's request", [](CResourcePreloadManager& m) { m.RequestPreload(); },
+         CResourcePreloadManager::kStartDelay},
+        {"the script's delay", [](CResourcePreloadManager& m) { m.SetThreadResourceLoadDelay(1.5f); }, 1.5f},
+    };
+    for (const SCase& c : cases) {
+        auto manager = Make();
+        manager->SetFPSBufferSize(0);
+        manager->PreloadTextures("g", {"a.png", "b.png"});
+        manager->RequestPreload();
+        loader.SetLoadGate(false);
+        const size_t loadsBefore = loader.Loads().size();
+        manager->Update(4.0f);
+        loader.WaitInLoad();
+        c.duringLoad(*manager);
+        loader.SetLoadGate(true);
+        manager->WaitUntilWorkerIdle();
+        EXPECT_EQ(manager->GetDelay(), c.delayAfter) << c.name;
+        EXPECT_TRUE(manager->IsPending()) << c.name;
+        // The next file waits for the whole delay.
+        Frame(*manager, c.delayAfter - 0.05f);
+        EXPECT_EQ(loader.Loads().size(), loadsBefore + 1) << c.name;
+        Frame(*manager, 0.1f);
+        EXPECT_EQ(loader.Loads().size(), loadsBefore + 2) << c.name;
+        ShutdownWithin(*manager, 10s);
+    }
+}
+
+// A group without a name whose first path is empty is loaded like any other: the empty
+// path fails once and the files after it, and the groups after it, still load.
+TEST_F(PreloadTest, ThreadEmptyGroupNameAndPathLoadLikeAnyOther)
+{
+    auto manager = Make();
+    manager->SetFPSBufferSize(0);
+    manager->PreloadTextures("", {"", "b.png"});
+    manager->PreloadTextures("next", {"c.png"});
+    manager->RequestPreload();
+    Frame(*manager, 3.5f);
+    for (int i = 0; i < 4; ++i)
+        Frame(*manager, 0.5f);
+    EXPECT_EQ(loader.Loads(), (std::vector<std::string>{"", "b.png", "c.png"}));
+    for (const auto& group : manager->GetGroups())
+        for (const auto& file : group.files)
+            EXPECT_TRUE(file.loaded) << "'" << group.name << "' '" << file.path << "'";
+    // Purged like any other group: one release per loaded file.
+    manager->SetDistanceToPurge(1);
+    manager->OnScreenChanged();
+    manager->OnScreenChanged();
+    EXPECT_EQ(loader.Releases(), (std::vector<std::string>{"", "b.png", "c.png"}));
 }
 
 } // namespace

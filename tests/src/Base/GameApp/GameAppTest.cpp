@@ -4,17 +4,21 @@
 // next start, and keeps a player's finds in the demo level, whose end leads back to the menu.
 #include "src/Base/GameApp/GameApp.h"
 
+#include "Kit/hgeFont.h"
 #include "Quarnel/Audio/MovieEntity.h"
 #include "Quarnel/Core/GameLog.h"
 #include "Quarnel/Core/Script/ScriptHost.h"
 #include "Quarnel/Core/ScriptUtilityFunctions.h"
+#include "Quarnel/GUI/GUIResources.h"
 #include "Quarnel/GUI/GameObjectBase.h"
 #include "Quarnel/GUI/ListboxEntity.h"
 #include "Quarnel/GUI/ScreenEx.h"
 #include "Quarnel/GUI/TextEntity.h"
+#include "Quarnel/Render/Animation.h"
 #include "Quarnel/Render/ResourceManager.h"
 #include "Quarnel/Render/ResourcePreloadManager.h"
 #include "Quarnel/Scene/EntityManager.h"
+#include "Quarnel/Scene/SceneResources.h"
 #include "src/Base/GameManager/GameManager.h"
 #include "src/Screens/Level/LevelScreen.h"
 #include "src/Screens/Level/PlayField/PlayField.h"
@@ -536,6 +540,87 @@ bool MenuSays(GameApp& app, const std::string& text)
             if (label->GetText() == text)
                 return true;
     return false;
+}
+
+// The scene, the GUI, the preloader and the scripts draw from one cache: a font setting
+// reaches the texts, and a preloaded texture is the one the scene and the controls draw.
+TEST_F(GameAppTest, TheSceneTheControlsThePreloaderAndTheScriptsShareOneCache)
+{
+    EXPECT_TRUE(RunOnce([] {
+        GameApp app;
+        LargeDesktop(app);
+        ASSERT_TRUE(app.Init());
+        auto ran = Play(
+            {kSkipIntro, {0.1f, [&] {
+                              Quarnel::CResourceManager* cache = Quarnel::CResourceManager::Instance();
+                              EXPECT_EQ(&Quarnel::GetGUIResourceManager(), cache);
+                              // The menu's texts were made before the setting; they draw with
+                              // the font it changes.
+                              ASSERT_TRUE(Lua("SetFontSettings([[data\\Fonts\\DemoFont.fnt]], 10, 2.5)"));
+                              PelfroFramework::CEntity* menu = app.GetEntityManager()->FindEntity("MainMenu");
+                              ASSERT_NE(menu, nullptr);
+                              int texts = 0;
+                              for (PelfroFramework::CEntity* child : menu->GetChildren())
+                                  if (auto* label = dynamic_cast<Quarnel::CTextEntity*>(child))
+                                      if (hgeFont* font = label->GetFont()) {
+                                          ++texts;
+                                          EXPECT_EQ(font->GetTracking(), 10.0f) << label->GetText();
+                                          EXPECT_EQ(font->GetSpacing(), 2.5f) << label->GetText();
+                                      }
+                              EXPECT_NE(texts, 0) << "the menu has texts";
+                              // What the preloader's worker loads, then what a sprite and a
+                              // control ask for.
+                              const std::string name = "data/Textures/Level/Ball.png";
+                              Quarnel::CResourcePreloadManager::DefaultServices().load(name);
+                              const HTEXTURE preloaded = cache->GetTexture(name, false).Get();
+                              ASSERT_NE(preloaded, 0u);
+                              EXPECT_EQ(Quarnel::GetSceneResources().GetTexture(name), preloaded) << "a sprite's";
+                              std::unique_ptr<Quarnel::CAnimation> control(
+                                  Quarnel::CAnimation::CreateByTextureName(Quarnel::GetGUIResourceManager(), name));
+                              ASSERT_NE(control, nullptr);
+                              EXPECT_EQ(control->GetTexture().Get(), preloaded) << "a control's";
+                              EXPECT_EQ(cache->GetTextureLastingRefs(name), 1) << "the preloader's reference, once";
+                          }}});
+        app.Run();
+        EXPECT_EQ(*ran, 2u);
+    }));
+}
+
+// The kit's textures go when the game ends, while the process may go on (a test program
+// does): whatever asks the cache then gets textures the kit has, not the dead ones.
+TEST_F(GameAppTest, TheCacheIsEmptiedWithTheKitThatGoes)
+{
+    EXPECT_TRUE(RunOnce([] {
+        const std::string texture = "data/Textures/Level/Ball.png", font = "data\\Fonts\\DemoFont.fnt";
+        HTEXTURE oldTexture = 0;
+        hgeFont* oldFont = nullptr;
+        {
+            GameApp app;
+            ASSERT_TRUE(StartToTheMenu(app));
+            Quarnel::CResourceManager::Instance()->GetTexture(texture, true);
+            oldTexture = Quarnel::CResourceManager::Instance()->GetTexture(texture, false).Get();
+            oldFont = Quarnel::CResourceManager::Instance()->GetFont(font, true, false).Get();
+            ASSERT_NE(oldTexture, 0u);
+            ASSERT_NE(oldFont, nullptr);
+        }
+        Quarnel::CResourceManager* cache = Quarnel::CResourceManager::Instance();
+        EXPECT_EQ(cache->GetTextureCount(), 0u);
+        EXPECT_FALSE(cache->HasFont(font, false));
+        HGE* kit = hgeCreate(HGE_VERSION);
+        EXPECT_EQ(kit->Texture_GetWidth(oldTexture, true), 0) << "the old kit's texture is gone";
+        Quarnel::CTextureHandle again = cache->GetTexture(texture, false);
+        EXPECT_NE(again.Get(), oldTexture);
+        EXPECT_GT(kit->Texture_GetWidth(again.Get(), true), 0);
+        Quarnel::CFontHandle fontAgain = cache->GetFont(font, true, false);
+        ASSERT_NE(fontAgain.Get(), nullptr);
+        EXPECT_GT(kit->Texture_GetWidth(fontAgain.Get()->GetTexture(), true), 0);
+        cache->RestoreSystemFont();
+        Quarnel::CFontHandle console = cache->GetFont("SystemFont", true, false);
+        ASSERT_NE(console.Get(), nullptr);
+        EXPECT_EQ(kit->Texture_GetWidth(console.Get()->GetTexture(), true), 512) << "the console's font";
+        again.Release();
+        kit->Release();
+    }));
 }
 
 TEST_F(GameAppTest, PlayWithoutAPlayerAsksForAName)
