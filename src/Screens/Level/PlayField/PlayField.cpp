@@ -172,8 +172,8 @@ CGameObjectBase* CPlayField::CreateObject(const std::string& name, Quarnel::CAni
     if (it != m_byName.end()) {
         delete animation;
         CGameLog::Warning("Trying to create object with dublicating name, \t\t\t\t\treference to existing object "
-                          "returned instead - " +
-                          name);
+                          "returned instead - {}",
+                          {name});
         return m_objects[it->second];
     }
     CGameObjectBase* object = m_levelScreen->CreateObject(name, animation, x, y, z, angleDegrees, scaleX, scaleY);
@@ -288,7 +288,7 @@ bool CPlayField::Hint()
     for (CGameObjectBase* object : m_objects) {
         if (m_levelScreen->IsTaskObject(object->GetName()) && object->GetScrOpacity() > 0.0f && object->IsVisible() &&
             !m_ignored.count(object->GetName())) {
-            CGameLog::Debug("obj->GetName() = " + object->GetName());
+            CGameLog::Debug("obj->GetName() = {}", {object->GetName()});
             candidates.push_back(object);
         }
     }
@@ -307,7 +307,7 @@ bool CPlayField::Hint()
                 if (it != m_byName.end())
                     candidates.push_back(m_objects[it->second]);
                 else
-                    CGameLog::Error("Hint: the play field has no object " + name);
+                    CGameLog::Error("Hint: the play field has no object {}", {name});
             }
         }
     }
