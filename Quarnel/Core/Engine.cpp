@@ -1,5 +1,6 @@
 #include "Quarnel/Core/Engine.h"
 
+#include "Kit/DataFault.h"
 #include "Kit/hgeResourceManager.h"
 #include "Kit/hgeSprite.h"
 #include "Platform/MessageService.h"
@@ -83,6 +84,8 @@ CEngine::CEngine() : m_managers(new CEngineManagers())
     m_hge = (g_kitFactory ? g_kitFactory : &hgeCreate)(HGE_VERSION);
     g_engine = this;
     CGameLog::Instance().SetSaveFolderSource([] { return g_engine ? g_engine->GetSaveFolder() : std::string(); });
+    // The kit writes data faults to app.log only; the authors look in the game log.
+    DataFault::SetSink([](const std::string& text) { CGameLog::Warning("{}", {text}); });
 }
 
 CEngine::~CEngine()

@@ -446,6 +446,24 @@ TEST_F(EngineResourceScriptTest, IncompleteGroupOneWarnsAndStartupGoesOn)
     EXPECT_EQ(rows.at(rows.size() - 2), "Warning: Init resource group is NOT loaded.");
 }
 
+TEST_F(EngineResourceScriptTest, DataFaultsReachTheGameLogAsWarningsNamingTheFile)
+{
+    Script("Texture missing { filename=\"missing<i>.png\" resgroup=1 }\nSprocket x { }\n");
+    TestEngine& engine = MakeEngine();
+    engine.SetResourceScript("main.res");
+    EXPECT_TRUE(engine.Startup());
+    std::vector<std::string> rows = Rows();
+    auto hasWarning = [&](const std::string& a, const std::string& b) {
+        return std::any_of(rows.begin(), rows.end(), [&](const std::string& row) {
+            return row.compare(0, 9, "Warning: ") == 0 && row.find(a) != std::string::npos &&
+                   row.find(b) != std::string::npos;
+        });
+    };
+    EXPECT_TRUE(hasWarning("main.res", "Sprocket"));
+    // The file's name is shown as written, never as markup.
+    EXPECT_TRUE(hasWarning("main.res", "missing&lt;i&gt;.png"));
+}
+
 TEST_F(EngineResourceScriptTest, CursorSpriteIsDrawnAtTheMouseWhileTheSystemCursorIsHidden)
 {
     Script(kCursorScript);
