@@ -1,6 +1,7 @@
 #include "Quarnel/Core/Engine.h"
 
 #include "Platform/MessageService.h"
+#include "Platform/RegistryStore.h"
 #include "Quarnel/Core/Drawing.h"
 #include "Kit/HelperKit.h"
 #include "Quarnel/Core/GameLog.h"
@@ -137,6 +138,62 @@ INSTANTIATE_TEST_SUITE_P(
                       SSettingsCase{"SysCursorZero", "[SYSTEM]\nSysCursor=0\n", nullptr, false, true},
                       SSettingsCase{"SysCursorOne", "[SYSTEM]\nSysCursor=1\n", nullptr, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A folder where a file the start reads belongs: the start goes on and says so.
+struct SUnreadableCase
+{
+    const char* name;
+    const char* file;   // in the save folder, made a folder
+    const char* row;    // the Warning row it gives; null: the page itself is the file
+    bool registryStore; // the file is the registry store's
+};
+
+class EngineUnreadableFileTest : public EngineTest, public ::testing::WithParamInterface<SUnreadableCase>
+{
+protected:
+    void TearDown() override
+    {
+        Platform::RegistryStore::Instance().SetPath(m_oldRegistry);
+        EngineTest::TearDown();
+    }
+    std::string m_oldRegistry = Platform::RegistryStore::Instance().GetPath();
+};
+
+TEST_P(EngineUnreadableFileTest, IsAWarningAndAFreshStart)
+{
+    const SUnreadableCase& c = GetParam();
+    std::string path = m_saveFolder + c.file;
+    ASSERT_EQ(mkdir(path.c_str(), 0755), 0);
+    if (c.registryStore)
+        Platform::RegistryStore::Instance().SetPath(path);
+    m_work.Write("app.ini", "[SYSTEM]\nWindowed=1\n");
+    TestEngine& engine = MakeEngine();
+    ::testing::internal::CaptureStderr();
+    bool started = engine.Startup();
+    std::string errors = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(started);
+    EXPECT_NE(engine.GetEntityManager(), nullptr);
+    if (c.row) {
+        std::vector<std::string> rows = Rows();
+        std::string expected = std::string("Warning: ") + c.row + " " + path + " cannot be read (";
+        EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [&](const std::string& row) {
+            return row.compare(0, expected.size(), expected) == 0;
+        })) << expected;
+        EXPECT_EQ(errors.find("game log"), std::string::npos);
+    } else {
+        std::string line = "The game log " + path + " cannot be written (";
+        EXPECT_NE(errors.find(line), std::string::npos) << errors;
+        std::vector<std::string> log = KitLog();
+        EXPECT_TRUE(std::any_of(log.begin(), log.end(),
+                                [&](const std::string& kitLine) { return kitLine.find("-WARNING: " + line) == 0; }));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, EngineUnreadableFileTest,
+                         ::testing::Values(SUnreadableCase{"SettingsCopy", "app.ini", "The settings file", false},
+                                           SUnreadableCase{"RegistryStore", "registry.ini", "The registry store", true},
+                                           SUnreadableCase{"GameLog", "Log.html", nullptr, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EngineTest, KitStartFailureReturnsFalse)
 {
