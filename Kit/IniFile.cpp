@@ -1,5 +1,6 @@
 #include "Kit/IniFile.h"
 
+#include "Platform/FileRead.h"
 #include "Platform/PathResolver.h"
 
 #include <charconv>
@@ -39,12 +40,10 @@ struct IniText
 
 bool ReadIni(const std::string& path, IniText* text)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    // A folder of that name or a read error reads as no file: the defaults, never a throw.
+    std::string data;
+    if (Platform::ReadWholeFile(path, data) != Platform::EFileRead::kRead)
         return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    std::string data = s.str();
     if (data.compare(0, 3, kUtf8Bom) == 0) {
         text->bom = kUtf8Bom;
         data.erase(0, 3);

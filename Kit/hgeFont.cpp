@@ -1,5 +1,6 @@
 #include "Kit/hgeFont.h"
 
+#include "Kit/DataFault.h"
 #include "Kit/HelperKit.h"
 
 #include <cstdarg>
@@ -91,6 +92,7 @@ void hgeFont::Parse(const char* text, size_t size, const char* name, bool bMipma
     }
     if (lines.empty() || lines[0] != kHeader) {
         hge->System_Log("Font %s has incorrect format.", name);
+        DataFault::Report(std::string("Font ") + (name ? name : "") + " has incorrect format.");
         return;
     }
     for (size_t n = 1; n < lines.size(); ++n) {

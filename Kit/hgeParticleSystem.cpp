@@ -1,5 +1,6 @@
 #include "Kit/hgeParticleSystem.h"
 
+#include "Kit/DataFault.h"
 #include "Kit/HelperKit.h"
 #include "Kit/hgeSprite.h"
 
@@ -101,8 +102,11 @@ hgeParticleSystem::hgeParticleSystem(const char* filename, hgeSprite* sprite) : 
     DWORD size = 0;
     void* data = filename ? hge->Resource_Load(filename, &size) : nullptr;
     if (data) {
-        if (!ReadInfo(data, size, &info))
+        if (!ReadInfo(data, size, &info)) {
             hge->System_Log("Particle system file %s is too short (%u bytes)", filename, unsigned(size));
+            DataFault::Report(std::string("Particle system file ") + filename + " is too short (" +
+                              std::to_string(size) + " bytes)");
+        }
         hge->Resource_Free(data);
     }
     // A file that could not be read leaves nEmission 0: nothing is ever emitted.

@@ -1,5 +1,6 @@
 #include "Kit/hgeResourceManager.h"
 
+#include "Kit/DataFault.h"
 #include "Kit/HelperKit.h"
 #include "Kit/hgeAnimation.h"
 #include "Kit/hgeDistortionMesh.h"
@@ -35,6 +36,10 @@ hgeResourceManager::~hgeResourceManager()
 void hgeResourceManager::Log(const std::string& line) const
 {
     hge->System_Log("%s", line.c_str());
+    // Every line is a fault of the script or of a resource it defines; the report names the script.
+    const char kScriptMark[] = "Resource script ";
+    DataFault::Report(line.compare(0, sizeof kScriptMark - 1, kScriptMark) == 0 ? line
+                                                                               : kScriptMark + m_scriptName + ": " + line);
 }
 
 void hgeResourceManager::FreeAll()
@@ -49,6 +54,7 @@ void hgeResourceManager::FreeAll()
 void hgeResourceManager::ChangeScript(const char* scriptname)
 {
     FreeAll();
+    m_scriptName = scriptname ? scriptname : "";
     if (!scriptname)
         return;
     HGE* kit = hge;

@@ -93,4 +93,5 @@ private:
     HGE* hge;
     std::vector<std::unique_ptr<Entry>> m_entries;   // in definition order
     std::unordered_map<std::string, Entry*> m_index; // type and name
+    std::string m_scriptName;                        // named in the fault reports
 };

@@ -1,5 +1,6 @@
 #include "Kit/hgeStringTable.h"
 
+#include "Kit/DataFault.h"
 #include "Kit/HelperKit.h"
 
 #include <cstring>
@@ -124,7 +125,11 @@ void hgeStringTable::Parse(const char* data, size_t size, const char* filename)
 {
     const char* p = data;
     const char* end = data + size;
-    auto fault = [&]() { Log(std::string("String table ") + filename + " has incorrect format."); };
+    auto fault = [&]() {
+        std::string line = std::string("String table ") + filename + " has incorrect format.";
+        Log(line);
+        DataFault::Report(line);
+    };
     auto skipSpace = [&]() {
         while (p < end && IsSpace(*p))
             p++;

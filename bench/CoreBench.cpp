@@ -1,10 +1,13 @@
 // Cost of one game-log row against the size of the log: the row writer reads only the
 // file's tail, so rows per second must stay the same with 1 or 5 kept runs and with
-// short or long earlier runs.
+// short or long earlier runs. And the cost of a start's header against the size of the old
+// page: only its last runs are read, so a page of hundreds of megabytes left by another
+// program costs a start no more than one of a few.
 #include "Quarnel/Core/GameLog.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -62,5 +65,57 @@ BENCHMARK(BM_WriteRow)
     ->Args({1, 5000})
     ->Args({5, 5000})
     ->Unit(benchmark::kMicrosecond);
+
+// The start's header over an old page of `mb` megabytes: foreign lines, then five runs.
+void BM_SessionHeaderOverLongPage(benchmark::State& state)
+{
+    std::string folder = MakeLog(0, 0);
+    if (folder.empty()) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    std::string path = folder + "/Log.html";
+    // Five runs of distinct rows (repeated ones would fold into one).
+    for (int run = 0; run < 5; run++) {
+        CGameLog::Instance().WriteSessionHeader();
+        for (int i = 0; i < 2000; i++)
+            CGameLog::Info("Texture loaded: data/Textures/background_" + std::to_string(i) + ".png");
+    }
+    std::string runs;
+    {
+        FILE* file = std::fopen(path.c_str(), "rb");
+        char buffer[65536];
+        size_t got;
+        while (file && (got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+            runs.append(buffer, got);
+        if (file)
+            std::fclose(file);
+    }
+    const std::string line = std::string(199, 'f') + "\n";
+    std::string page = CGameLog::PageHead();
+    const size_t foreign = static_cast<size_t>(state.range(0)) << 20;
+    {
+        FILE* file = std::fopen(path.c_str(), "wb");
+        std::fwrite(page.data(), 1, page.size(), file);
+        for (size_t written = 0; written < foreign; written += line.size())
+            std::fwrite(line.data(), 1, line.size(), file);
+        std::fwrite(runs.data() + page.size(), 1, runs.size() - page.size(), file);
+        std::fclose(file);
+    }
+    const std::string original = path + ".original";
+    std::filesystem::copy_file(path, original);
+    state.counters["page_mb"] = static_cast<double>(std::filesystem::file_size(path)) / (1 << 20);
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::filesystem::copy_file(original, path, std::filesystem::copy_options::overwrite_existing);
+        state.ResumeTiming();
+        CGameLog::Instance().WriteSessionHeader();
+    }
+    state.counters["kept_mb"] = static_cast<double>(std::filesystem::file_size(path)) / (1 << 20);
+    CGameLog::Instance().SetPath("");
+    std::filesystem::remove_all(folder);
+}
+
+BENCHMARK(BM_SessionHeaderOverLongPage)->ArgName("foreign_mb")->Arg(0)->Arg(200)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "Kit/GL/Graphics.h"
 
 #include "Kit/BmpEncoder.h"
+#include "Kit/DataFault.h"
 #include "Kit/GL/GlRenderDevice.h"
 #include "Kit/GL/ImageDecoder.h"
 #include "Kit/TextureLimits.h"
@@ -711,6 +712,7 @@ HTEXTURE Graphics::Texture_Load(const char* filename, DWORD size, bool bMipmap)
                               ", HRESULT2 = " + std::to_string(hr2) + "\nFileName: " + (size ? "(memory)" : filename);
         if (m_services.postError)
             m_services.postError(message);
+        DataFault::Report(message);
         if (loaded && m_services.freeResource)
             m_services.freeResource(loaded);
         return 0;

@@ -5,8 +5,7 @@
 //
 // A Theora stream is chosen only when it is playable: all three headers were read (so
 // the decoder has its setup), the frame rate is not zero, and the frame, the picture and
-// the texture the picture needs fit the kit's largest texture side, computed without
-// overflow. Pages of streams that were not chosen, and of serials without a record, are
+// the texture the picture needs fit the largest movie side, computed without overflow. Pages of streams that were not chosen, and of serials without a record, are
 // dropped; a gap in the video stream is skipped. Main thread only.
 
 #include "Kit/TextureLimits.h"
@@ -31,7 +30,12 @@ public:
         kOpened,
     };
 
-    explicit CMovieReader(int maxSide = kKitMaxTextureSide) : m_maxSide(maxSide) {}
+    // The largest frame side a movie may declare. The decoder allocates its frames, and the
+    // entity a texture, from the header alone: a few bytes claiming the kit's largest side
+    // cost over a gigabyte and stall the frames, while real movies stay far below this.
+    static constexpr int kMaxMovieSide = kKitMaxTextureSide / 2;
+
+    explicit CMovieReader(int maxSide = kMaxMovieSide) : m_maxSide(maxSide) {}
     ~CMovieReader();
     CMovieReader(const CMovieReader&) = delete;
     CMovieReader& operator=(const CMovieReader&) = delete;

@@ -1,8 +1,11 @@
 #include "Quarnel/Core/Engine.h"
 
+#include "Kit/DataFault.h"
 #include "Kit/hgeResourceManager.h"
 #include "Kit/hgeSprite.h"
+#include "Platform/FileRead.h"
 #include "Platform/MessageService.h"
+#include "Platform/RegistryStore.h"
 #include "Quarnel/Core/GameLog.h"
 #include "Quarnel/Core/SaveFolder.h"
 
@@ -83,6 +86,8 @@ CEngine::CEngine() : m_managers(new CEngineManagers())
     m_hge = (g_kitFactory ? g_kitFactory : &hgeCreate)(HGE_VERSION);
     g_engine = this;
     CGameLog::Instance().SetSaveFolderSource([] { return g_engine ? g_engine->GetSaveFolder() : std::string(); });
+    // The kit writes data faults to app.log only; the authors look in the game log.
+    DataFault::SetSink([](const std::string& text) { CGameLog::Warning("{}", {text}); });
 }
 
 CEngine::~CEngine()
@@ -143,7 +148,13 @@ bool CEngine::Startup()
 
     CGameLog& log = CGameLog::Instance();
     log.SetPath(m_saveFolder + "Log.html");
-    log.WriteSessionHeader();
+    std::string logError;
+    // Without a page the run has no game log: said where it can still be read.
+    std::string noLog;
+    if (!log.WriteSessionHeader(&logError)) {
+        noLog = "The game log " + log.GetPath() + " cannot be written (" + logError + "): this run has no game log.";
+        std::fprintf(stderr, "%s\n", noLog.c_str());
+    }
 
     std::string exePath;
     int error = 0;
@@ -170,6 +181,16 @@ bool CEngine::Startup()
 
     m_hge->System_SetState(HGE_INIFILE, settingsPath.c_str());
     m_hge->System_SetState(HGE_LOGFILE, kitLogPath.c_str());
+    if (!noLog.empty())
+        KitLog("-WARNING: " + noLog);
+    // Files the start reads that cannot be read are read as absent: the run starts afresh.
+    std::string unreadable;
+    if (Platform::IsUnreadableFile(settingsPath, &unreadable))
+        CGameLog::Warning("The settings file {} cannot be read ({}): the default settings are used.",
+                          {settingsPath, unreadable});
+    const std::string& registry = Platform::RegistryStore::Instance().GetPath();
+    if (!registry.empty() && Platform::IsUnreadableFile(registry, &unreadable))
+        CGameLog::Warning("The registry store {} cannot be read ({}): it is taken as empty.", {registry, unreadable});
 
     CGameLog::Info("Production name: {} ( version: {} )", {m_title, m_version});
     m_hge->System_Log("Production name: %s ( version: %s )", m_title.c_str(), m_version.c_str());

@@ -4,8 +4,11 @@
 #include "Quarnel/Core/AtomicFile.h"
 #include "Quarnel/Core/Script/HtmlText.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -62,17 +65,56 @@ size_t CountOccurrences(const std::string& text, const char* mark)
     return count;
 }
 
-bool ReadWhole(const std::string& path, std::string& text)
+// What an old page may hold of the kept runs: each run's share and one more. A longer file
+// is not one this engine wrote (or holds more than the kept runs): only its end is read.
+const long kKeptBytes = (kKeptRuns + 1) * kRunShare;
+
+enum class EOldPage
+{
+    kMissing,
+    kWhole,
+    kTail, // the last kKeptBytes bytes only
+    kUnreadable
+};
+
+EOldPage ReadOldPage(const std::string& path, std::string& text, std::string& error)
 {
     FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
-        return false;
+    if (!file) {
+        if (errno == ENOENT)
+            return EOldPage::kMissing;
+        error = std::strerror(errno);
+        return EOldPage::kUnreadable;
+    }
+    EOldPage result = EOldPage::kWhole;
+    struct stat info;
+    if (fstat(fileno(file), &info) == 0 && S_ISDIR(info.st_mode)) {
+        std::fclose(file);
+        error = std::strerror(EISDIR);
+        return EOldPage::kUnreadable;
+    }
+    if (std::fseek(file, 0, SEEK_END) == 0) {
+        long size = std::ftell(file);
+        if (size > kKeptBytes) {
+            result = EOldPage::kTail;
+            std::fseek(file, size - kKeptBytes, SEEK_SET);
+            text.reserve(static_cast<size_t>(kKeptBytes));
+        } else {
+            std::rewind(file);
+        }
+    }
     char buffer[65536];
     size_t got;
     while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
         text.append(buffer, got);
+    bool failed = std::ferror(file) != 0;
     std::fclose(file);
-    return true;
+    if (failed) {
+        text.clear();
+        error = "read error";
+        return EOldPage::kUnreadable;
+    }
+    return result;
 }
 
 bool WriteText(FILE* file, const std::string& text)
@@ -111,11 +153,40 @@ void AppendKeptLines(const std::string& old, std::string& page)
         page += lines[i];
 }
 
-std::string BuildRow(const std::string& labelAndText)
+// The same choice from the end of a long file: its first line is cut, and there is no head
+// to skip. Runs are kept whole from their computer-name row, as above; without a single
+// one nothing is kept.
+void AppendKeptTailLines(const std::string& tail, std::string& page)
+{
+    size_t firstFeed = tail.find('\n');
+    if (firstFeed == std::string::npos)
+        return;
+    std::vector<std::string> lines = SplitLines(tail.substr(firstFeed + 1));
+    long last = static_cast<long>(lines.size()) - 2;
+    long first = -1;
+    int found = 0;
+    for (long i = last; i >= 0 && found < kKeptRuns; i--) {
+        if (lines[i].find(kComputerNameMark) == std::string::npos)
+            continue;
+        found++;
+        first = i - 2 < 0 ? 0 : i - 2;
+    }
+    if (first < 0)
+        return;
+    for (long i = first; i <= last; i++)
+        page += lines[i];
+}
+
+std::string TimeOfDay()
 {
     std::tm now = LocalNow();
+    return TwoDigits(now.tm_hour) + ":" + TwoDigits(now.tm_min) + ":" + TwoDigits(now.tm_sec);
+}
+
+std::string BuildRow(const std::string& labelAndText, const std::string& time)
+{
     std::string row = "<TR>\n\t<TD width=\"12\" height=\"8\" valign=\"TOP\"><FONT color=\"#999999\" size=\"2\">\n";
-    row += TwoDigits(now.tm_hour) + ":" + TwoDigits(now.tm_min) + ":" + TwoDigits(now.tm_sec) + ":  ";
+    row += time + ":  ";
     row += "\t\t</FONT></TD>\t<TD width=\"1800\" height=\"8\"><FONT size=\"2\">\n\t<FONT color=\"black\" size=\"2\">\n";
     row += labelAndText;
     row += "\t</FONT></TD>\n</TR>\n";
@@ -154,6 +225,10 @@ void CGameLog::SetPath(const std::string& path)
     std::lock_guard<std::mutex> guard(m_lock);
     m_path = path;
     m_lastText.clear();
+    if (path.empty()) {
+        m_held.clear();
+        m_heldBytes = 0;
+    }
 }
 
 std::string CGameLog::GetPath() const
@@ -222,20 +297,24 @@ std::string CGameLog::BuildRunBlock()
     return block;
 }
 
-void CGameLog::WriteSessionHeader()
+bool CGameLog::WriteSessionHeader(std::string* error)
 {
     std::lock_guard<std::mutex> guard(m_lock);
-    WriteSessionHeaderLocked();
+    return WriteSessionHeaderLocked(error);
 }
 
-void CGameLog::WriteSessionHeaderLocked()
+bool CGameLog::WriteSessionHeaderLocked(std::string* error)
 {
     m_page.clear();
     std::string old;
-    bool haveOld = !m_path.empty() && ReadWhole(m_path, old);
+    std::string readError;
+    EOldPage kind = m_path.empty() ? EOldPage::kMissing : ReadOldPage(m_path, old, readError);
     m_page += PageHead();
-    if (haveOld)
+    if (kind == EOldPage::kWhole)
         AppendKeptLines(old, m_page);
+    else if (kind == EOldPage::kTail)
+        AppendKeptTailLines(old, m_page);
+    old = std::string(); // the old page's memory goes before the new one is written
     std::string block = BuildRunBlock();
     m_page += block;
     m_footer = Footer();
@@ -243,18 +322,54 @@ void CGameLog::WriteSessionHeaderLocked()
     m_runBytes = static_cast<long>(block.size());
     m_dropping = false;
     if (m_path.empty())
-        return;
+        return false;
     // Replaced whole, never rewritten in place: a run killed while starting keeps the old page.
-    Quarnel::WriteFileAtomically(m_path, m_page + m_footer);
+    std::string writeError;
+    if (!Quarnel::WriteFileAtomically(m_path, m_page + m_footer, &writeError)) {
+        if (error)
+            *error = writeError;
+        return false;
+    }
+    if (kind == EOldPage::kUnreadable)
+        WriteRowLocked(kWarningLabel +
+                           HtmlText("The old game log {} cannot be read ({}): its earlier runs are not kept.",
+                                    {m_path, readError}),
+                       TimeOfDay());
+    // Rows written while no folder was known, in their order and with their times.
+    std::vector<std::pair<std::string, std::string>> held;
+    held.swap(m_held);
+    m_heldBytes = 0;
+    for (const auto& row : held)
+        WriteRowLocked(row.second, row.first);
+    return true;
 }
 
 void CGameLog::WriteRow(const std::string& labelAndText)
 {
     std::lock_guard<std::mutex> guard(m_lock);
     if (m_path.empty()) {
-        m_path = (m_saveFolder ? m_saveFolder() : std::string()) + "Log.html";
-        WriteSessionHeaderLocked();
+        std::string folder;
+        if (m_saveFolder) {
+            folder = m_saveFolder();
+            // The save folder is not known yet: the row waits for the log to open, so that
+            // no page is ever made beside the game.
+            if (folder.empty()) {
+                if (m_heldBytes + static_cast<long>(labelAndText.size()) <= kRunShare) {
+                    m_held.emplace_back(TimeOfDay(), labelAndText);
+                    m_heldBytes += static_cast<long>(labelAndText.size());
+                }
+                return;
+            }
+        }
+        m_path = folder + "Log.html";
+        WriteSessionHeaderLocked(nullptr);
+        return WriteRowLocked(labelAndText, TimeOfDay());
     }
+    WriteRowLocked(labelAndText, TimeOfDay());
+}
+
+void CGameLog::WriteRowLocked(const std::string& labelAndText, const std::string& time)
+{
     if (m_dropping)
         return;
 
@@ -280,7 +395,7 @@ void CGameLog::WriteRow(const std::string& labelAndText)
     // still ends with it.
     if (endsWithFooter && !m_lastText.empty() && labelAndText == m_lastText &&
         size == m_lastRowOffset + m_lastRowSize + footerSize) {
-        std::string row = BuildRow(labelAndText + RepeatNote(m_lastRepeats + 1));
+        std::string row = BuildRow(labelAndText + RepeatNote(m_lastRepeats + 1), time);
         long grown = static_cast<long>(row.size()) - m_lastRowSize;
         if (m_runBytes + grown <= kRunShare && std::fseek(file, m_lastRowOffset, SEEK_SET) == 0 &&
             WriteText(file, row + m_footer)) {
@@ -292,7 +407,7 @@ void CGameLog::WriteRow(const std::string& labelAndText)
         }
     }
 
-    std::string row = BuildRow(labelAndText);
+    std::string row = BuildRow(labelAndText, time);
     // A file that does not end with our footer is cut short or not ours: seeking back by
     // the footer's length would overwrite its last bytes, so keep them and start a fresh
     // block behind them.
@@ -308,7 +423,7 @@ void CGameLog::WriteRow(const std::string& labelAndText)
         m_runBytes += static_cast<long>(block.size());
     }
     // The run's share ends with a row saying so; the room for it is kept back.
-    std::string dropped = BuildRow(kWarningLabel + kDroppedText);
+    std::string dropped = BuildRow(kWarningLabel + kDroppedText, time);
     bool last = m_runBytes + static_cast<long>(row.size() + dropped.size()) > kRunShare;
     if (last)
         row = dropped;

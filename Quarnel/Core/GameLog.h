@@ -18,6 +18,8 @@
 #include <initializer_list>
 #include <mutex>
 #include <string>
+#include <utility>
+#include <vector>
 
 class CGameLog
 {
@@ -36,13 +38,17 @@ public:
     // Created on first use and never destroyed, so rows written at exit find it alive.
     static CGameLog& Instance();
 
-    // Full path of the log file; empty until set.
+    // Full path of the log file; empty until set. An empty path also forgets the rows
+    // waiting for a log.
     void SetPath(const std::string& path);
     std::string GetPath() const;
 
     // Rewrites the file: the page head, the kept blocks of the last five runs and this
-    // run's header block.
-    void WriteSessionHeader();
+    // run's header block, then the rows that waited for the log. Only the old page's last
+    // few megabytes are read: a longer file is not one this engine wrote. An old page that
+    // cannot be read is replaced, with a Warning row saying so. Returns false, with the
+    // reason in error when given, when the page could not be written: the run has no log.
+    bool WriteSessionHeader(std::string* error = nullptr);
 
     static void Info(const std::string& text);
     static void Debug(const std::string& text);
@@ -64,7 +70,9 @@ public:
     // Tests give fixed texts. An empty function restores the default.
     void SetDescriptionSource(std::function<SDescription()> source);
     // The save folder that a row written before any path was set puts "Log.html" in (the
-    // engine installs its own); without a source the current folder is used.
+    // engine installs its own); without a source the current folder is used. While the
+    // source gives an empty folder (not chosen yet), rows wait in memory, up to a run's
+    // share of the file, and are written behind the header when the log opens.
     void SetSaveFolderSource(std::function<std::string()> source);
 
     // The fixed texts of the page.
@@ -76,7 +84,8 @@ private:
     CGameLog(const CGameLog&) = delete;
     CGameLog& operator=(const CGameLog&) = delete;
 
-    void WriteSessionHeaderLocked();
+    bool WriteSessionHeaderLocked(std::string* error);
+    void WriteRowLocked(const std::string& labelAndText, const std::string& time);
     std::string BuildRunBlock();
     SDescription Describe();
 
@@ -91,7 +100,9 @@ private:
     long m_lastRowOffset = 0;
     long m_lastRowSize = 0;
     int m_lastRepeats = 0;
-    long m_runBytes = 0;     // this run's bytes in the file
-    bool m_dropping = false; // the run's share is used up
+    long m_runBytes = 0;                                     // this run's bytes in the file
+    bool m_dropping = false;                                 // the run's share is used up
+    std::vector<std::pair<std::string, std::string>> m_held; // time and row waiting for a path
+    long m_heldBytes = 0;
     mutable std::mutex m_lock;
 };

@@ -1,9 +1,11 @@
 #include "Quarnel/GUI/Console.h"
 
 #include "Kit/hgeFont.h"
+#include "Platform/FileRead.h"
 #include "Platform/PathResolver.h"
 #include "Quarnel/Core/Drawing.h"
 #include "Quarnel/Core/Engine.h"
+#include "Quarnel/Core/GameLog.h"
 #include "Quarnel/Core/Script/ScriptHost.h"
 #include "Quarnel/Render/ResourceManager.h"
 #include "Quarnel/Core/AtomicFile.h"
@@ -382,10 +384,15 @@ void CConsole::LoadHistory()
 {
     m_history.clear();
     m_historyIndex = 0;
-    std::ifstream in(ResolvePath(m_historyPath), std::ios::binary);
-    if (!in)
+    std::string content;
+    std::string error;
+    std::string path = ResolvePath(m_historyPath);
+    // Unreadable (a folder of that name, say) is a fresh history, never the end of the start.
+    if (Platform::ReadWholeFile(path, content, &error) != Platform::EFileRead::kRead) {
+        if (!error.empty())
+            CGameLog::Warning("The console history {} cannot be read ({}): it starts empty.", {path, error});
         return;
-    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
     char* end = nullptr;
     const unsigned long index = std::strtoul(content.c_str(), &end, 10);
     size_t at = static_cast<size_t>(end - content.c_str());

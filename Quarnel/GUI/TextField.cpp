@@ -108,7 +108,7 @@ void CTextField::Render()
         try {
             fontName = std::get<std::string>(*attribute);
         } catch (const std::bad_variant_access& failure) {
-            CGameLog::Error(failure.what());
+            CGameLog::Error("{}", {failure.what()});
             return;
         }
     }

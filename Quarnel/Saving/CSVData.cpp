@@ -1,17 +1,16 @@
 #include "Quarnel/Saving/CSVData.h"
 
+#include "Platform/FileRead.h"
 #include "Platform/PathResolver.h"
-
-#include <fstream>
-#include <iterator>
 
 bool CCSVData::Load(const std::string& path)
 {
     Clear();
-    std::ifstream in(ResolvePath(path), std::ios::binary);
-    if (!in)
+    // A folder of that name, or a read error, is a file that cannot be opened.
+    std::string bytes;
+    if (Platform::ReadWholeFile(ResolvePath(path), bytes) != Platform::EFileRead::kRead)
         return false;
-    LoadFromText(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    LoadFromText(bytes);
     return true;
 }
 
@@ -26,7 +25,8 @@ void CCSVData::LoadFromText(const std::string& text)
     size_t start = 0;
     while (start < text.size()) {
         size_t end = text.find('\n', start);
-        // A last line without its line feed is a line all the same (the old reader lost it).
+        // A last line without its line feed is read like any other: editors that leave the
+        // final line feed off must not cost the author the file's last string.
         size_t next = end == std::string::npos ? text.size() : end + 1;
         if (end == std::string::npos)
             end = text.size();

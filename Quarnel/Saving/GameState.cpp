@@ -99,8 +99,8 @@ void CGameState::SetState(const std::string& name, const std::string& value, con
     }
     CGameStateRecord& rec = *m_tags[tag][name];
     if (rec.GetSize() != 1) {
-        CGameLog::Error(std::string("Assertion failed: (") + "rec.GetSize() == 1" + ")<br>" + kSetStateSourceFile +
-                        "(" + std::to_string(kSetStateSourceLine) + ") " + __PRETTY_FUNCTION__ + ": ");
+        CGameLog::Error("Assertion failed: (rec.GetSize() == 1)<br>{}({}) {}: ",
+                        {kSetStateSourceFile, std::to_string(kSetStateSourceLine), __PRETTY_FUNCTION__});
         // A record emptied through its own operations has no first value to replace.
         if (rec.m_values.empty()) {
             rec.m_values.push_back(value);

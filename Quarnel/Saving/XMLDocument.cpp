@@ -8,7 +8,9 @@
 #include <tinyxml.h>
 
 #include <cerrno>
+#include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <sys/stat.h>
 
 namespace Quarnel {
@@ -22,6 +24,139 @@ const char kIndentStep[] = "    ";
 // memory that is not the file's. Zeros behind the text stop it there: one more than the
 // longest step.
 const size_t kParsePadding = 5;
+
+// TinyXML parses, copies and frees a tree by recursion, one call per level: a file nested
+// tens of thousands of levels deep overflows the stack. Real files are a handful of levels
+// deep; a document deeper than this is taken as damaged before TinyXML sees it.
+const int kMaxElementDepth = 512;
+
+// Steps past the first occurrence of end at or after at; the text's end when there is none.
+size_t SkipPast(const std::string& text, size_t at, const char* end)
+{
+    size_t found = text.find(end, at);
+    return found == std::string::npos ? text.size() : found + std::strlen(end);
+}
+
+// The parser's own tests of a byte: any byte from 127 up is a letter to it.
+bool IsParserSpace(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+bool IsNameStart(char c)
+{
+    unsigned char u = static_cast<unsigned char>(c);
+    return u >= 127 || std::isalpha(u) || c == '_';
+}
+
+bool StartsWithNoCase(const std::string& text, size_t at, const char* word)
+{
+    size_t length = std::strlen(word);
+    if (text.size() - at < length)
+        return false;
+    for (size_t i = 0; i < length; ++i)
+        if (std::tolower(static_cast<unsigned char>(text[at + i])) != word[i])
+            return false;
+    return true;
+}
+
+// Steps over an element's start tag from its '<': quotes hold '>' and "/>". Where the
+// parser would read the tag otherwise, it stops with an error there. Tells whether the tag
+// closes its element at once.
+size_t SkipStartTag(const std::string& text, size_t at, bool& closed)
+{
+    char quote = 0;
+    for (size_t p = at + 1; p < text.size(); ++p) {
+        if (quote) {
+            if (text[p] == quote)
+                quote = 0;
+        } else if (text[p] == '"' || text[p] == '\'') {
+            quote = text[p];
+        } else if (text[p] == '>') {
+            closed = text[p - 1] == '/';
+            return p + 1;
+        }
+    }
+    closed = false;
+    return text.size();
+}
+
+// Steps over "<?xml ...>" as the parser reads it: only the values of the three attributes
+// it knows are quoted; any other word ends at blank space or '>'. npos where it stops with
+// an error.
+size_t SkipDeclaration(const std::string& text, size_t at)
+{
+    size_t p = at + 5;
+    const size_t n = text.size();
+    while (p < n) {
+        if (text[p] == '>')
+            return p + 1;
+        while (p < n && IsParserSpace(text[p]))
+            ++p;
+        if (p >= n)
+            break;
+        if (StartsWithNoCase(text, p, "version") || StartsWithNoCase(text, p, "encoding") ||
+            StartsWithNoCase(text, p, "standalone")) {
+            while (p < n && !IsParserSpace(text[p]) && text[p] != '=' && text[p] != '>' && text[p] != '/')
+                ++p;
+            while (p < n && IsParserSpace(text[p]))
+                ++p;
+            if (p >= n || text[p] != '=')
+                return std::string::npos;
+            ++p;
+            while (p < n && IsParserSpace(text[p]))
+                ++p;
+            if (p < n && (text[p] == '"' || text[p] == '\'')) {
+                size_t end = text.find(text[p], p + 1);
+                if (end == std::string::npos)
+                    return std::string::npos;
+                p = end + 1;
+            } else {
+                for (; p < n && !IsParserSpace(text[p]) && text[p] != '/' && text[p] != '>'; ++p)
+                    if (text[p] == '"' || text[p] == '\'')
+                        return std::string::npos;
+            }
+        } else {
+            while (p < n && text[p] != '>' && !IsParserSpace(text[p]))
+                ++p;
+        }
+    }
+    return n;
+}
+
+// Whether the elements of the text nest deeper than the limit, counted node by node as
+// TinyXML reads them. Where the parser would stop with an error the count stops too: the
+// parser goes no deeper than the count up to there.
+bool IsNestedTooDeep(const std::string& text)
+{
+    int depth = 0;
+    size_t at = text.find('<');
+    while (at < text.size()) {
+        const char next = at + 1 < text.size() ? text[at + 1] : '\0';
+        if (StartsWithNoCase(text, at, "<?xml")) {
+            at = SkipDeclaration(text, at);
+        } else if (text.compare(at, 4, "<!--") == 0) {
+            at = SkipPast(text, at + 4, "-->");
+        } else if (text.compare(at, 9, "<![CDATA[") == 0) {
+            at = SkipPast(text, at + 9, "]]>");
+        } else if (next == '/') {
+            if (depth > 0)
+                --depth;
+            at = SkipPast(text, at + 2, ">");
+        } else if (IsNameStart(next)) {
+            bool closed = false;
+            at = SkipStartTag(text, at, closed);
+            if (!closed && ++depth > kMaxElementDepth)
+                return true;
+        } else {
+            at = SkipPast(text, at + 1, ">"); // "<!DOCTYPE", "<?other" and the like
+        }
+        if (at == std::string::npos)
+            break;
+        at = text.find('<', at);
+    }
+    return false;
+}
 
 // Parses the file as TinyXML's own file loader does (line ends made "\n", the same error
 // ids), but from a buffer padded with zeros.
@@ -57,6 +192,10 @@ bool ParseFile(const std::string& path, TiXmlDocument& document)
         } else {
             text += bytes[i];
         }
+    }
+    if (IsNestedTooDeep(text)) {
+        document.SetError(TiXmlBase::TIXML_ERROR, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
+        return false;
     }
     text.append(kParsePadding, '\0');
     document.Parse(text.c_str(), nullptr, TIXML_DEFAULT_ENCODING);

@@ -82,7 +82,8 @@ public:
 
     // Parses the file (read through the path resolver). On success the root is replaced by
     // the file's first element and true comes back; on failure (missing, not well formed,
-    // no element) the tree is kept and false comes back. The error id is TinyXML's number
+    // no element, elements nested hundreds of levels deep: a damaged file) the tree is kept
+    // and false comes back. The error id is TinyXML's number
     // for this load either way (2: the file did not open).
     bool Load(const std::string& path);
 

@@ -90,6 +90,16 @@ TEST_F(IniFileTest, MissingFileOrNoFileNameGivesDefaults)
     EXPECT_FALSE(std::filesystem::exists(m_dir / "app.ini"));
 }
 
+TEST_F(IniFileTest, FolderInPlaceOfTheFileGivesDefaults)
+{
+    std::filesystem::create_directory(m_dir / "app.ini");
+    EXPECT_STREQ(m_ini.GetString("System", "Windowed", "d"), "d");
+    EXPECT_EQ(m_ini.GetInt("System", "Windowed", 7), 7);
+    m_ini.SetInt("System", "Windowed", 1); // not written, and no throw
+    EXPECT_EQ(m_ini.GetInt("System", "Windowed", 3), 3);
+    EXPECT_TRUE(std::filesystem::is_directory(m_dir / "app.ini"));
+}
+
 struct NumberCase
 {
     const char* name;

@@ -26,7 +26,7 @@ HGE* Kit()
 
 void ScriptLog(const std::string& text)
 {
-    CGameLog::Info("Lua: " + text);
+    CGameLog::Info("Lua: {}", {text});
 }
 
 void ScriptLogInt(int value)
@@ -70,7 +70,7 @@ void PrintEntityList()
     // A copy: nothing may change the list under the loop, but the log is no place to find out.
     std::vector<PelfroFramework::CEntity*> list = entities->GetEntities();
     for (PelfroFramework::CEntity* entity : list)
-        CGameLog::Info(entity->GetFullName() + "\n");
+        CGameLog::Info("{}\n", {entity->GetFullName()});
 }
 
 bool PreCacheTexture(Quarnel::CResourceManager& manager, const std::string& file)

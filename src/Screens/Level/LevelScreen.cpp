@@ -193,7 +193,7 @@ void CLevelScreen::OnObjectFound(CGameObjectBase* object)
     const std::string name = object->GetName();
     CTask* task = FindTask(name);
     if (!task) {
-        CGameLog::Error("OnObjectFound: no task holds the object " + name);
+        CGameLog::Error("OnObjectFound: no task holds the object {}", {name});
         return;
     }
     task->OnObjectFound(name);
@@ -257,7 +257,7 @@ void CLevelScreen::OnObjectReachPanel(CGameObjectBase* object)
         if (m_panel)
             ScriptHost::Instance().ScriptCall<void>(m_panel->GetAssociatedLuaObject(), "UpdateTaskCaption", CTask(*task));
     } else {
-        CGameLog::Error("OnObjectReachPanel: no task holds the object " + name);
+        CGameLog::Error("OnObjectReachPanel: no task holds the object {}", {name});
     }
 
     auto* fade = new CAnimationEffector();

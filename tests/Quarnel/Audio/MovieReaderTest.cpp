@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <vector>
 
 namespace {
@@ -67,15 +68,15 @@ TEST(MovieReaderTest, HeadersDecideWhetherAStreamIsPlayable)
         {"no frame rate", [](th_info& i) { i.fps_numerator = 0; }, false},
         {"offset wraps 32 bits", [](th_info& i) { i.pic_x = 0xFFFFFFF0u; i.pic_width = 0x20; }, false},
         {"picture outside the frame", [](th_info& i) { i.pic_y = 20; }, false},
-        {"frame above the largest texture", [](th_info& i) { i.frame_width = kKitMaxTextureSide + 16; }, false},
+        {"frame above the largest movie side", [](th_info& i) { i.frame_width = CMovieReader::kMaxMovieSide + 16; }, false},
         {"texture rounding past the largest side",
          [](th_info& i) {
-             i.frame_width = kKitMaxTextureSide + 16;
+             i.frame_width = CMovieReader::kMaxMovieSide + 16;
              i.pic_x = 15;
-             i.pic_width = kKitMaxTextureSide;
+             i.pic_width = CMovieReader::kMaxMovieSide;
          },
          false},
-        {"largest side", [](th_info& i) { i.frame_width = i.pic_width = kKitMaxTextureSide; }, true},
+        {"largest side", [](th_info& i) { i.frame_width = i.pic_width = CMovieReader::kMaxMovieSide; }, true},
         {"reserved pixel format", [](th_info& i) { i.pixel_fmt = TH_PF_RSVD; }, false},
     };
     CMovieReader reader;
@@ -94,17 +95,17 @@ TEST(MovieReaderTest, HeadersDecideWhetherAStreamIsPlayable)
     }
 }
 
-TEST(MovieReaderTest, AFrameWiderThanTheLargestTextureIsRefusedAndTheLargestPlays)
+TEST(MovieReaderTest, AFrameWiderThanTheLargestMovieSideIsRefusedAndTheLargestPlays)
 {
     SMovieSpec spec;
     spec.frames = 1;
     spec.height = 16;
-    spec.width = kKitMaxTextureSide + 1;
+    spec.width = CMovieReader::kMaxMovieSide + 1;
     CMovieReader reader;
     EXPECT_EQ(reader.OpenBytes(MovieFiles::Encode(spec)), CMovieReader::kNoVideo);
-    spec.width = kKitMaxTextureSide;
+    spec.width = CMovieReader::kMaxMovieSide;
     ASSERT_EQ(reader.OpenBytes(MovieFiles::Encode(spec)), CMovieReader::kOpened);
-    EXPECT_EQ(CMovieReader::TextureWidth(*reader.GetInfo()), kKitMaxTextureSide);
+    EXPECT_EQ(CMovieReader::TextureWidth(*reader.GetInfo()), CMovieReader::kMaxMovieSide);
 }
 
 std::vector<size_t> PageStarts(const std::string& bytes)
@@ -190,6 +191,34 @@ TEST_F(MovieTest, AStreamWithoutItsSetupHeaderIsNotPlayable)
     EXPECT_EQ(movie->PlayMovie(WriteMovie("nosetup.ogv", spec), ""), 0);
     EXPECT_NE(Log().find("Can't find theora stream in file: nosetup.ogv"), std::string::npos);
     EXPECT_EQ(movie->GetTexture(), 0u);
+}
+
+TEST_F(MovieTest, AHugeFrameDeclaredByASmallFileIsRefusedWithAWarning)
+{
+    struct SCase
+    {
+        const char* name;
+        int width, height;
+    };
+    const SCase cases[] = {
+        {"square at the kit's largest texture", kKitMaxTextureSide, kKitMaxTextureSide},
+        {"wide", CMovieReader::kMaxMovieSide + 2, 16},
+        {"tall", 16, CMovieReader::kMaxMovieSide + 2},
+    };
+    for (const SCase& c : cases) {
+        SMovieSpec spec;
+        spec.headersOnly = true;
+        spec.width = c.width;
+        spec.height = c.height;
+        std::string name = std::string("huge-") + std::to_string(c.width) + "x" + std::to_string(c.height) + ".ogv";
+        std::string path = WriteMovie(name, spec);
+        EXPECT_LT(std::filesystem::file_size(path), 32u * 1024) << c.name;
+        PelfroFramework::CMovieEntity* movie = NewMovie();
+        EXPECT_EQ(movie->PlayMovie(path, ""), 0) << c.name;
+        EXPECT_NE(Log().find("Can't find theora stream in file: " + name), std::string::npos) << c.name;
+        EXPECT_EQ(movie->GetTexture(), 0u) << c.name;
+        EXPECT_FALSE(movie->IsPlaying()) << c.name;
+    }
 }
 
 TEST_F(MovieTest, AHeaderOnlyMovieStartsAndEndsAtItsFirstUpdate)

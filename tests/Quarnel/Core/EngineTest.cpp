@@ -1,6 +1,7 @@
 #include "Quarnel/Core/Engine.h"
 
 #include "Platform/MessageService.h"
+#include "Platform/RegistryStore.h"
 #include "Quarnel/Core/Drawing.h"
 #include "Kit/HelperKit.h"
 #include "Quarnel/Core/GameLog.h"
@@ -137,6 +138,62 @@ INSTANTIATE_TEST_SUITE_P(
                       SSettingsCase{"SysCursorZero", "[SYSTEM]\nSysCursor=0\n", nullptr, false, true},
                       SSettingsCase{"SysCursorOne", "[SYSTEM]\nSysCursor=1\n", nullptr, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A folder where a file the start reads belongs: the start goes on and says so.
+struct SUnreadableCase
+{
+    const char* name;
+    const char* file;   // in the save folder, made a folder
+    const char* row;    // the Warning row it gives; null: the page itself is the file
+    bool registryStore; // the file is the registry store's
+};
+
+class EngineUnreadableFileTest : public EngineTest, public ::testing::WithParamInterface<SUnreadableCase>
+{
+protected:
+    void TearDown() override
+    {
+        Platform::RegistryStore::Instance().SetPath(m_oldRegistry);
+        EngineTest::TearDown();
+    }
+    std::string m_oldRegistry = Platform::RegistryStore::Instance().GetPath();
+};
+
+TEST_P(EngineUnreadableFileTest, IsAWarningAndAFreshStart)
+{
+    const SUnreadableCase& c = GetParam();
+    std::string path = m_saveFolder + c.file;
+    ASSERT_EQ(mkdir(path.c_str(), 0755), 0);
+    if (c.registryStore)
+        Platform::RegistryStore::Instance().SetPath(path);
+    m_work.Write("app.ini", "[SYSTEM]\nWindowed=1\n");
+    TestEngine& engine = MakeEngine();
+    ::testing::internal::CaptureStderr();
+    bool started = engine.Startup();
+    std::string errors = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(started);
+    EXPECT_NE(engine.GetEntityManager(), nullptr);
+    if (c.row) {
+        std::vector<std::string> rows = Rows();
+        std::string expected = std::string("Warning: ") + c.row + " " + path + " cannot be read (";
+        EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [&](const std::string& row) {
+            return row.compare(0, expected.size(), expected) == 0;
+        })) << expected;
+        EXPECT_EQ(errors.find("game log"), std::string::npos);
+    } else {
+        std::string line = "The game log " + path + " cannot be written (";
+        EXPECT_NE(errors.find(line), std::string::npos) << errors;
+        std::vector<std::string> log = KitLog();
+        EXPECT_TRUE(std::any_of(log.begin(), log.end(),
+                                [&](const std::string& kitLine) { return kitLine.find("-WARNING: " + line) == 0; }));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, EngineUnreadableFileTest,
+                         ::testing::Values(SUnreadableCase{"SettingsCopy", "app.ini", "The settings file", false},
+                                           SUnreadableCase{"RegistryStore", "registry.ini", "The registry store", true},
+                                           SUnreadableCase{"GameLog", "Log.html", nullptr, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EngineTest, KitStartFailureReturnsFalse)
 {
@@ -444,6 +501,24 @@ TEST_F(EngineResourceScriptTest, IncompleteGroupOneWarnsAndStartupGoesOn)
     EXPECT_EQ(log.at(log.size() - 2), "-WARNING: Init resource group is NOT loaded.");
     std::vector<std::string> rows = Rows();
     EXPECT_EQ(rows.at(rows.size() - 2), "Warning: Init resource group is NOT loaded.");
+}
+
+TEST_F(EngineResourceScriptTest, DataFaultsReachTheGameLogAsWarningsNamingTheFile)
+{
+    Script("Texture missing { filename=\"missing<i>.png\" resgroup=1 }\nSprocket x { }\n");
+    TestEngine& engine = MakeEngine();
+    engine.SetResourceScript("main.res");
+    EXPECT_TRUE(engine.Startup());
+    std::vector<std::string> rows = Rows();
+    auto hasWarning = [&](const std::string& a, const std::string& b) {
+        return std::any_of(rows.begin(), rows.end(), [&](const std::string& row) {
+            return row.compare(0, 9, "Warning: ") == 0 && row.find(a) != std::string::npos &&
+                   row.find(b) != std::string::npos;
+        });
+    };
+    EXPECT_TRUE(hasWarning("main.res", "Sprocket"));
+    // The file's name is shown as written, never as markup.
+    EXPECT_TRUE(hasWarning("main.res", "missing&lt;i&gt;.png"));
 }
 
 TEST_F(EngineResourceScriptTest, CursorSpriteIsDrawnAtTheMouseWhileTheSystemCursorIsHidden)

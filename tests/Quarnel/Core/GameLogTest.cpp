@@ -1,6 +1,7 @@
 #include "Quarnel/Core/GameLog.h"
 
 #include "Quarnel/Core/Script/ScriptHost.h"
+#include "Support/CurrentFolder.h"
 #include "Support/KilledWrite.h"
 #include "Support/TempDir.h"
 
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <set>
@@ -372,7 +374,9 @@ TEST(GameLogHtmlTextTest, OutsideTextIsEscapedAndMarkupKept)
         std::initializer_list<std::string> outside;
         const char* expected;
     } cases[] = {
-        {"<b>Cannot save</b> {} ({})", {"a<b>&c.xml", "no > room"}, "<b>Cannot save</b> a&lt;b&gt;&amp;c.xml (no &gt; room)"},
+        {"<b>Cannot save</b> {} ({})",
+         {"a<b>&c.xml", "no > room"},
+         "<b>Cannot save</b> a&lt;b&gt;&amp;c.xml (no &gt; room)"},
         {"{}{}", {"<", ">"}, "&lt;&gt;"},
         {"more {} than {}", {"<texts>"}, "more &lt;texts&gt; than {}"},
         {"fewer", {"<unused>"}, "fewer"},
@@ -424,3 +428,133 @@ TEST(GameLogExitTest, RowFromLuaFinaliserAtExitIsWritten)
 }
 
 } // namespace
+
+namespace {
+
+// How the rows that came before the save folder was known reach the log.
+struct SHeldCase
+{
+    const char* name;
+    bool opensWithHeader; // the start-up writes the header; otherwise the next row opens the log
+};
+
+class GameLogHeldRowsTest : public GameLogTest, public ::testing::WithParamInterface<SHeldCase>
+{
+};
+
+} // namespace
+
+TEST_P(GameLogHeldRowsTest, RowsBeforeTheSaveFolderWaitForTheLog)
+{
+    TempDir game;
+    TempDir save;
+    std::string folder;
+    {
+        ScopedCurrentFolder inGame(game.Path());
+        m_log.SetPath("");
+        m_log.SetSaveFolderSource([&] { return folder; });
+        CGameLog::Error("Lua error: Constants.lua:3: boom <x>");
+        CGameLog::Warning("Unable to find suitable folder to save data.");
+        EXPECT_EQ(m_log.GetPath(), "");
+        EXPECT_TRUE(std::filesystem::is_empty(game.Path()));
+        EXPECT_TRUE(std::filesystem::is_empty(save.Path()));
+
+        folder = save.Path() + "/";
+        if (GetParam().opensWithHeader) {
+            m_log.SetPath(folder + "Log.html");
+            m_log.WriteSessionHeader();
+        }
+        CGameLog::Info("after");
+        EXPECT_TRUE(std::filesystem::is_empty(game.Path()));
+    }
+    std::string text = TempDir::Read(save / "Log.html");
+    EXPECT_EQ(Count(text, "Computername: HOST<"), 1u);
+    size_t block = text.find("Computername: HOST<");
+    size_t first = text.find("Constants.lua:3: boom <x>");
+    size_t second = text.find("Unable to find suitable folder");
+    size_t after = text.find("</FONT>after\t");
+    ASSERT_NE(first, std::string::npos);
+    ASSERT_NE(second, std::string::npos);
+    ASSERT_NE(after, std::string::npos);
+    EXPECT_LT(block, first);
+    EXPECT_LT(first, second);
+    EXPECT_LT(second, after);
+    EXPECT_EQ(Count(text, "Constants.lua:3"), 1u);
+    EXPECT_TRUE(EndsWith(text, CGameLog::Footer()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Openings, GameLogHeldRowsTest,
+                         ::testing::Values(SHeldCase{"StartupHeader", true}, SHeldCase{"NextRow", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+// An old page far longer than the runs it keeps: foreign text in front of (or instead of)
+// the runs this log wrote.
+struct SLongPageCase
+{
+    const char* name;
+    size_t foreignBytes;
+    int runs;
+};
+
+class GameLogLongPageTest : public GameLogTest, public ::testing::WithParamInterface<SLongPageCase>
+{
+};
+
+} // namespace
+
+TEST_P(GameLogLongPageTest, KeepsOnlyTheLastRunsOfALongPage)
+{
+    const SLongPageCase& c = GetParam();
+    for (int i = 1; i <= c.runs; i++)
+        Run("run" + std::to_string(i));
+    std::string ours = c.runs > 0 ? File() : std::string();
+    // The runs of this log, kept by a page of normal size: what the long page must keep too.
+    m_computer = "now";
+    m_log.WriteSessionHeader();
+    std::string normal = File();
+    std::string normalKept = normal.substr(0, normal.find("Computername: now<"));
+
+    std::string foreign;
+    foreign.reserve(c.foreignBytes + 100);
+    std::string line = std::string(99, 'f') + "\n";
+    while (foreign.size() < c.foreignBytes)
+        foreign += line;
+    std::string body = ours.empty() ? std::string() : ours.substr(CGameLog::PageHead().size());
+    m_dir.Write("Log.html", CGameLog::PageHead() + foreign + body);
+    m_log.WriteSessionHeader();
+    std::string text = File();
+
+    EXPECT_EQ(text.compare(0, CGameLog::PageHead().size(), CGameLog::PageHead()), 0);
+    EXPECT_EQ(text.find("fffff"), std::string::npos) << "foreign lines kept";
+    EXPECT_EQ(Count(text, "Computername: now<"), 1u);
+    const int firstKept = c.runs > 5 ? c.runs - 4 : 1;
+    for (int i = 1; i <= c.runs; i++) {
+        std::string name = "run" + std::to_string(i);
+        EXPECT_EQ(Count(text, "row of " + name + "\t"), i >= firstKept ? 1u : 0u) << name;
+    }
+    if (c.runs >= 5)
+        EXPECT_EQ(text.substr(0, text.find("Computername: now<")), normalKept);
+    EXPECT_TRUE(EndsWith(text, CGameLog::Footer()));
+    EXPECT_LT(text.size(), size_t(1) << 20);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, GameLogLongPageTest,
+                         ::testing::Values(SLongPageCase{"ForeignOnly", 24u << 20, 0},
+                                           SLongPageCase{"ForeignThenTwoRuns", 24u << 20, 2},
+                                           SLongPageCase{"ForeignThenSevenRuns", 24u << 20, 7}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GameLogTest, UnreadableOrUnwritablePageIsReported)
+{
+    // A folder where the page belongs: no page can be read or written there.
+    std::filesystem::create_directory(m_path);
+    std::string error;
+    EXPECT_FALSE(m_log.WriteSessionHeader(&error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(std::filesystem::is_directory(m_path));
+    std::filesystem::remove(m_path);
+
+    EXPECT_TRUE(m_log.WriteSessionHeader(&error));
+}

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -260,6 +261,25 @@ TEST_F(ConsoleTest, HistoryFileIsWrittenAfterEveryLineAndReadBack)
 
     console->ClearHistory();
     EXPECT_EQ(TempDir::Read(HistoryPath()), "0\n");
+}
+
+TEST_F(ConsoleTest, UnreadableHistoryIsAWarningAndAFreshHistory)
+{
+    console.Reset();
+    std::filesystem::remove(HistoryPath());
+    std::filesystem::create_directory(HistoryPath()); // a folder of the history's name
+    auto fresh = Make();
+    EXPECT_TRUE(fresh->GetHistory().empty());
+    EXPECT_EQ(fresh->GetHistoryIndex(), 0u);
+    std::vector<Row> rows = Rows();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].level, "Warning");
+    EXPECT_NE(rows[0].text.find("ConsoleHistory.txt cannot be read"), std::string::npos) << rows[0].text;
+    // Lines still run; the history that cannot be written is kept in memory.
+    console = fresh;
+    Enter("first");
+    EXPECT_EQ(console->GetHistory(), std::vector<std::string>{"first"});
+    EXPECT_TRUE(std::filesystem::is_directory(HistoryPath()));
 }
 
 TEST_F(ConsoleTest, HistoryFileFormsAreRead)

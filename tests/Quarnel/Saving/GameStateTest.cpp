@@ -266,3 +266,14 @@ TEST_F(GameStateTest, SaveToElementAndWriteToTheRememberedPath)
     EXPECT_FALSE(state.Save(m_dir.Write("blocker", "") + "/x.xml"));
     EXPECT_STREQ(CGameState::DEFAULT_TAG_NAME, "Default");
 }
+
+TEST_F(GameStateTest, DamagedDeeplyNestedFileIsRefusedAndTheStatesKept)
+{
+    CGameState state;
+    state.AddState("Visited", "Hall");
+    std::string deep;
+    for (int i = 0; i < 40000; ++i)
+        deep += "<Data>";
+    EXPECT_FALSE(state.Load(m_dir.Write("deep.xml", deep)));
+    EXPECT_EQ(Values(state, "Visited"), std::vector<std::string>{"Hall"});
+}

@@ -515,3 +515,62 @@ TEST_F(AtomicSaveTest, RefusedWriteKeepsOldFileAndReportsFailure)
     }
     EXPECT_NE(LogText().find("state.xml"), std::string::npos);
 }
+
+namespace {
+
+std::string Repeat(const std::string& piece, int times)
+{
+    std::string out;
+    out.reserve(piece.size() * times);
+    for (int i = 0; i < times; ++i)
+        out += piece;
+    return out;
+}
+
+// Far deeper than the parser's stack survives.
+const int kHostileDepth = 40000;
+
+struct DepthCase
+{
+    const char* name;
+    std::string content;
+    bool loads;
+};
+
+std::vector<DepthCase> DepthCases()
+{
+    return {
+        {"HostileNesting", Repeat("<a>", kHostileDepth) + Repeat("</a>", kHostileDepth), false},
+        {"HostileNestingNeverClosed", Repeat("<a x=\"1\">", kHostileDepth), false},
+        {"DeepButPlausible", Repeat("<a>", 400) + Repeat("</a>", 400), true},
+        {"ManySiblingsAreNotDepth", "<r>" + Repeat("<a/><b x=\"/\"/>", kHostileDepth) + "</r>", true},
+        {"ManyClosedSiblingsWithText", "<r>" + Repeat("<a>t</a>", kHostileDepth) + "</r>", true},
+        {"NestingInsideACommentIsText", "<r><!--" + Repeat("<a>", kHostileDepth) + "--></r>", true},
+        {"NestingInsideCdataIsText", "<r><![CDATA[" + Repeat("<a>", kHostileDepth) + "]]></r>", true},
+        {"NestingInsideAQuotedValueIsText", "<r v=\"" + Repeat("<a>", kHostileDepth) + "\"/>", true},
+        // End tags the parser never sees as end tags must not hide the depth.
+        {"ClosesHiddenInComments", Repeat("<a><!--</a>-->", kHostileDepth), false},
+        {"ClosesHiddenInQuotes", Repeat("<a v=\"</a>\">", kHostileDepth), false},
+        {"ClosesHiddenInADeclaration", "<r>" + Repeat("<?xml version=\"</r>\"?><a>", kHostileDepth), false},
+    };
+}
+
+class XMLDepthTest : public SavingTest, public ::testing::WithParamInterface<DepthCase>
+{
+};
+
+} // namespace
+
+TEST_P(XMLDepthTest, RefusesHostileNestingAsDamaged)
+{
+    const DepthCase& c = GetParam();
+    XMLDocument document("Initial");
+    EXPECT_EQ(document.Load(m_dir.Write("deep.xml", c.content)), c.loads);
+    if (!c.loads) {
+        EXPECT_NE(document.GetErrorId(), 0);
+        EXPECT_EQ(document.GetRootElement()->GetName(), "Initial");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, XMLDepthTest, ::testing::ValuesIn(DepthCases()),
+                         [](const ::testing::TestParamInfo<DepthCase>& info) { return info.param.name; });

@@ -194,8 +194,8 @@ CGameObjectBase* CPlayField::CreateObject(const std::string& name, Quarnel::CAni
         // Dropped as the object would drop it: one a script shares stays with the script.
         Quarnel::CPointer<Quarnel::CAnimation> dropped(animation);
         CGameLog::Warning("Trying to create object with dublicating name, \t\t\t\t\treference to existing object "
-                          "returned instead - " +
-                          name);
+                          "returned instead - {}",
+                          {name});
         return m_objects[it->second];
     }
     CLevelScreen* level = Level();
@@ -334,7 +334,7 @@ bool CPlayField::Hint()
     for (CGameObjectBase* object : m_objects) {
         if (level->IsTaskObject(object->GetName()) && object->GetScrOpacity() > 0.0f && object->IsVisible() &&
             !m_ignored.count(object->GetName())) {
-            CGameLog::Debug("obj->GetName() = " + object->GetName());
+            CGameLog::Debug("obj->GetName() = {}", {object->GetName()});
             candidates.push_back(object);
         }
     }
@@ -353,7 +353,7 @@ bool CPlayField::Hint()
                 if (it != m_byName.end())
                     candidates.push_back(m_objects[it->second]);
                 else
-                    CGameLog::Error("Hint: the play field has no object " + name);
+                    CGameLog::Error("Hint: the play field has no object {}", {name});
             }
         }
     }

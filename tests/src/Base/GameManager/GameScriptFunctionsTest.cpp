@@ -39,7 +39,24 @@ TEST_F(GameScriptFunctionsTest, LogRowsBeginWithLua)
     ScriptLog("found <b>");
     ScriptLogInt(-3);
     ScriptLogFloat(0.5f);
-    EXPECT_EQ(Rows(), (std::vector<Row>{{"Info", "Lua: found <b>"}, {"Info", "Lua: -3"}, {"Info", "Lua: 0.5"}}));
+    EXPECT_EQ(Rows(),
+              (std::vector<Row>{{"Info", "Lua: found &lt;b&gt;"}, {"Info", "Lua: -3"}, {"Info", "Lua: 0.5"}}));
+}
+
+TEST_F(GameScriptFunctionsTest, LoggedScriptTextNeverBecomesMarkup)
+{
+    const char* const texts[] = {"<script>alert(1)</script>", "</TD></TR></TBODY></TABLE><img src=x onerror=y>",
+                                 "a & b \"quoted\" 'single'"};
+    for (const char* text : texts)
+        ScriptLog(text);
+    std::string page = TempDir::Read(CGameLog::Instance().GetPath());
+    EXPECT_EQ(page.find("<script"), std::string::npos);
+    EXPECT_EQ(page.find("<img"), std::string::npos);
+    EXPECT_EQ(page.find("</TBODY></TABLE><img"), std::string::npos);
+    EXPECT_NE(page.find("Lua: &lt;script&gt;alert(1)&lt;/script&gt;"), std::string::npos);
+    EXPECT_NE(page.find("Lua: a &amp; b"), std::string::npos);
+    // The page still ends with its own footer once, after the rows.
+    EXPECT_EQ(page.rfind(CGameLog::Footer()), page.size() - CGameLog::Footer().size());
 }
 
 TEST_F(GameScriptFunctionsTest, PreCachedTexturesStayCachedEvenWhenMissing)
