@@ -200,7 +200,7 @@ CGameObjectBase* CPlayField::CreateObject(const std::string& name, Quarnel::CAni
     }
     CLevelScreen* level = Level();
     if (!level) {
-        delete animation;
+        Quarnel::CPointer<Quarnel::CAnimation> dropped(animation); // as above
         CGameLog::Error("CreateObject: the play field's level screen no longer exists");
         return nullptr;
     }
