@@ -192,10 +192,7 @@ local function Destroy()
     dead[Byte() % 8 + 1] = object
 end
 
--- One operation; returns "frame" with a count when the host should run frames.
-function F.Op()
-    if depth > kMaxDepth or not More() then return end
-    depth = depth + 1
+local function Operation()
     local op = Byte() % 16
     local result, count
     if op <= 2 and #F.functions > 0 then
@@ -228,8 +225,21 @@ function F.Op()
         for i = 1, Byte() % 64 do parts[i] = longString end
         slots[Byte() % kSlots + 1] = #table.concat(parts)
     end
-    depth = depth - 1
     return result, count
+end
+
+-- One operation; returns "frame" with a count when the host should run frames. It always
+-- takes a byte, and an error inside it (a finaliser's, through collectgarbage) leaves the
+-- depth as it was, so the reader always moves on.
+function F.Op()
+    if depth > kMaxDepth or not More() then
+        Byte()
+        return
+    end
+    depth = depth + 1
+    local ok, result, count = pcall(Operation)
+    depth = depth - 1
+    if ok then return result, count end
 end
 
 -- Runs operations from the current reader position until the host should run frames or
