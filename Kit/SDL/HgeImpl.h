@@ -208,6 +208,8 @@ private:
     // that ends from its frame function is not held until the focus comes back.
     bool m_quitRefused = false;
     int m_startNesting = 0;
+    // Termination requests (SIGTERM, SIGINT) the loop has answered, each as a closed window.
+    unsigned m_terminationsSeen = 0;
 
     // States
     bool m_windowed = false;

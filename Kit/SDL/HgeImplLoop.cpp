@@ -4,6 +4,7 @@
 #include "Kit/GL/Graphics.h"
 #include "Kit/SDL/IconResources.h"
 #include "Kit/WindowFit.h"
+#include "Platform/TerminationSignal.h"
 #include "Platform/WindowDrawable.h"
 
 #include <SDL.h>
@@ -167,6 +168,13 @@ bool HGE_Impl::System_Start()
     m_active = true;
 
     for (;;) {
+        const unsigned terminations = Platform::TerminationSignal::Requests();
+        if (terminations != m_terminationsSeen) {
+            m_terminationsSeen = terminations;
+            AskExit();
+            if (m_quit)
+                break;
+        }
         if (!m_parentWindow) {
             SDL_Event event;
             if (SDL_PollEvent(&event)) {

@@ -1,11 +1,13 @@
 #include "Kit/SDL/HgeImpl.h"
 
 #include "KitReference.h"
+#include "Platform/TerminationSignal.h"
 #include "Support/TempDir.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <functional>
 #include <string>
 #include <thread>
@@ -570,4 +572,49 @@ TEST_F(HgeImplTest, PictureAndMouseFitTheWindowsRealSize)
         EXPECT_FLOAT_EQ(y, step.logicalY) << step.name;
     }
     impl->SetDrawableSizeSource({});
+}
+
+namespace {
+
+int g_raiseAtFrame = 0;
+bool RaisingFrame()
+{
+    g_frames++;
+    if (g_frames == g_raiseAtFrame)
+        raise(SIGTERM);
+    return g_frames >= g_stopAt;
+}
+
+} // namespace
+
+// SIGTERM and SIGINT end the loop as a closed window does: the exit function is asked once
+// for each, and a refusal keeps the frames going.
+TEST_F(HgeImplTest, TerminationSignalAsksTheExitFunctionOnce)
+{
+    Platform::TerminationSignal::Reset();
+    Platform::TerminationSignal::Install();
+    g_kit->System_SetState(HGE_EXITFUNC, ExitFunc);
+    g_kit->System_SetState(HGE_FRAMEFUNC, RaisingFrame);
+    ASSERT_TRUE(g_kit->System_Initiate()) << g_kit->System_GetErrorMessage();
+    struct SCase
+    {
+        const char* name;
+        bool allow;
+        int framesRun; // frames until the loop ended
+    } const cases[] = {
+        {"refused: frames go on to the frame function's end", false, 20},
+        {"allowed: the loop ends", true, 3},
+    };
+    for (const SCase& c : cases) {
+        g_frames = 0;
+        g_exitAsks = 0;
+        g_allowExit = c.allow;
+        g_raiseAtFrame = 3;
+        g_stopAt = 20;
+        EXPECT_TRUE(g_kit->System_Start()) << c.name;
+        EXPECT_EQ(g_exitAsks, 1) << c.name;
+        EXPECT_EQ(g_frames, c.framesRun) << c.name;
+    }
+    Platform::TerminationSignal::Uninstall();
+    Platform::TerminationSignal::Reset();
 }

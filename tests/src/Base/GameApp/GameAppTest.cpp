@@ -4,6 +4,8 @@
 // next start, and keeps a player's finds in the demo level, whose end leads back to the menu.
 #include "src/Base/GameApp/GameApp.h"
 
+#include "Platform/MessageService.h"
+#include "Platform/TerminationSignal.h"
 #include "Quarnel/Audio/MovieEntity.h"
 #include "Quarnel/Core/GameLog.h"
 #include "Quarnel/Core/Script/ScriptHost.h"
@@ -30,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <dirent.h>
 #include <filesystem>
@@ -645,6 +648,35 @@ TEST_F(GameAppTest, TypedLettersReachTheNameFieldInTheCodePage)
         app.Run();
         EXPECT_EQ(*ran, steps.size());
     }));
+}
+
+// A SIGTERM while the start-up box is shown closes it, shows no other box, and ends the game
+// through its exit path, which saves the players.
+TEST_F(GameAppTest, ASignalWhileTheStartUpBoxIsShownEndsTheGame)
+{
+    EXPECT_TRUE(RunOnce([] {
+        alarm(60); // a game that kept running would otherwise hold the test
+        Platform::TerminationSignal::Install();
+        setenv("SDL_AUDIODRIVER", "no-such-driver", 1); // the sound-card warning
+        std::vector<std::string> boxes;
+        Platform::SetMessageService([&](const Platform::SMessage& m) {
+            boxes.push_back(m.text);
+            kill(getpid(), SIGTERM); // while the box is up
+        });
+        GameApp app;
+        // A desktop the window does not fit: the full-screen warning would come next.
+        app.SetDesktopSizeSource([](int& w, int& h) {
+            w = 1024;
+            h = 768;
+            return true;
+        });
+        ASSERT_TRUE(app.Init());
+        ASSERT_TRUE(Lua("GM:AddPlayer('Tamsin')"));
+        app.Run();
+        EXPECT_EQ(boxes, std::vector<std::string>{"Sound Card not detected. The game will continue without audio."});
+        Platform::SetMessageService({});
+    }));
+    EXPECT_NE(TempDir::Read(SaveFolder() + "data/users.xml").find("Name=\"Tamsin\""), std::string::npos);
 }
 
 TEST_F(GameAppTest, PlayWithoutAPlayerAsksForAName)
