@@ -1,5 +1,7 @@
 #include "Platform/MessageService.h"
 
+#include "Platform/TerminationSignal.h"
+
 #include <SDL.h>
 
 #include <cstdio>
@@ -40,21 +42,39 @@ Uint32 BoxFlags(EMessageIcon icon)
     return SDL_MESSAGEBOX_INFORMATION;
 }
 
-} // namespace
-
-void ShowMessageWithSdl(const SMessage& message)
+void WriteMessageLine(const SMessage& message)
 {
-    if (DisplayCanShowBox() && SDL_ShowSimpleMessageBox(BoxFlags(message.icon), message.caption.c_str(),
-                                                        message.text.c_str(), message.owner) == 0)
-        return;
     std::string line = message.caption + ": " + message.text;
     std::fprintf(stderr, "%s\n", line.c_str());
     if (g_logSink)
         g_logSink(line);
 }
 
+} // namespace
+
+void ShowMessageWithSdl(const SMessage& message)
+{
+    if (DisplayCanShowBox()) {
+        // SDL's box blocks; shown so, a termination request closes it and the program goes on
+        // to end.
+        const Uint32 flags = BoxFlags(message.icon);
+        const SMessage copy = message;
+        std::optional<int> shown = TerminationSignal::RunUntilRequest([flags, copy] {
+            return SDL_ShowSimpleMessageBox(flags, copy.caption.c_str(), copy.text.c_str(), copy.owner);
+        });
+        if (!shown || *shown == 0)
+            return;
+    }
+    WriteMessageLine(message);
+}
+
 void ShowMessage(const SMessage& message)
 {
+    // The program is ending: no box waits for an answer, the message still reaches the log.
+    if (TerminationSignal::Requested()) {
+        WriteMessageLine(message);
+        return;
+    }
     if (g_service)
         g_service(message);
     else

@@ -3,7 +3,10 @@
 // SDL_ShowSimpleMessageBox where a display can show one; where none can (no X11 or Wayland
 // display, the offscreen or dummy video driver, or a failed box) it writes the message as
 // a line on standard error and hands it to the log sink. Tests replace the service, and a
-// test never blocks on a box because the headless drivers never reach SDL. Main thread only.
+// test never blocks on a box because the headless drivers never reach SDL. SDL's box is
+// shown so that a termination request (TerminationSignal) closes it; once one has come, no
+// box is shown, and the message goes to standard error and the log sink only. Main thread
+// only.
 
 #include <functional>
 #include <string>

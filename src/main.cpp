@@ -1,7 +1,11 @@
+#include "Platform/TerminationSignal.h"
 #include "src/Base/GameApp/GameApp.h"
 
 int main()
 {
+    // Before SDL starts, which would otherwise take both signals and hold them back while a
+    // message box stays.
+    Platform::TerminationSignal::Install();
     int result = 0;
     {
         GameApp app;

@@ -62,6 +62,8 @@ struct Graphics::State
     GraphicsSettings settings;
     std::thread::id mainThread;
     Letterbox letterbox;
+    int drawableWidth = 0; // pixels the window shows
+    int drawableHeight = 0;
 
     // Textures: shared with the preloader's worker.
     mutable std::mutex textureMutex;
@@ -368,6 +370,16 @@ void Graphics::OnWindowResized()
         return;
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(s.window, &w, &h);
+    OnWindowResized(w, h);
+}
+
+void Graphics::OnWindowResized(int w, int h)
+{
+    State& s = *m_state;
+    if (!s.window || w <= 0 || h <= 0)
+        return;
+    s.drawableWidth = w;
+    s.drawableHeight = h;
     s.letterbox = Letterbox::Fit(w, h, s.settings.screenWidth, s.settings.screenHeight);
     // A window of the logical size shows the logical screen pixel for pixel: drawn into it
     // directly, nothing is copied. Switched as the next scene on the screen begins.
@@ -422,9 +434,9 @@ void Graphics::Gfx_EndScene()
     s.frameStale = true;
     if (!s.currentTarget) {
         if (s.window) {
-            int w = 0, h = 0;
-            SDL_GL_GetDrawableSize(s.window, &w, &h);
-            s.device->Present(w, h, s.letterbox.scale, s.letterbox.offsetX, s.letterbox.offsetY);
+            // The size the window really shows, which SDL may not know.
+            s.device->Present(s.drawableWidth, s.drawableHeight, s.letterbox.scale, s.letterbox.offsetX,
+                              s.letterbox.offsetY);
             SDL_GL_SwapWindow(s.window);
         }
     }

@@ -57,8 +57,10 @@ public:
     void SetTextureClamp(bool clamp);
     void SetTextureFilter(bool filter);
     void SetZBuffer(bool zbuffer);
-    // The window's drawable size changed: the framebuffer is scaled into it anew.
+    // The window's drawable size changed: the framebuffer is scaled into it anew. Without a
+    // size, SDL's drawable size is taken.
     void OnWindowResized();
+    void OnWindowResized(int drawableWidth, int drawableHeight);
     Letterbox GetLetterbox() const;
     // Whether the logical screen is drawn straight into the window (a window of the logical
     // size whose back buffer keeps its pixels), not into a framebuffer object scaled into it.

@@ -14,6 +14,7 @@
 #include "Kit/WindowToggle.h"
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -153,6 +154,13 @@ public:
     // For tests: feeds one window event as the message loop would.
     void HandleEvent(const SDL_Event& event);
     int GetStartNesting() const { return m_startNesting; }
+    // For tests: the window's real size in pixels, false when SDL's own sizes hold (the
+    // display server's answer by default); an empty one restores the default. Read after
+    // every mode change and resize.
+    typedef std::function<bool(SDL_Window*, int*, int*)> DrawableSizeSource;
+    void SetDrawableSizeSource(DrawableSizeSource source);
+    // Where the picture sits in the window's pixels.
+    Letterbox GetPictureLetterbox() const;
     int GetPacingExtraDelay() const { return m_timer.GetExtraDelay(); }
 
 private:
@@ -163,8 +171,9 @@ private:
     bool IsWindowed() override { return m_windowed; }
     void SetWindowed(bool windowed) override { System_SetStateBool(HGE_WINDOWED, windowed); }
 
-    // Mouse positions arrive in window units: the letterbox is fitted to the window size.
-    void UpdateInputLetterbox();
+    // The picture fits the pixels the window really shows, and the mouse, in window units,
+    // maps back through the same fit.
+    void UpdateLetterbox();
 
     void PostError(const std::string& text);
     void LogLine(const std::string& text);
@@ -190,6 +199,7 @@ private:
     ResourceStore m_resources;
 
     SDL_Window* m_window = nullptr;
+    DrawableSizeSource m_drawableSizeSource;
     HWND m_parentWindow = nullptr;
     bool m_initiated = false;
     bool m_active = false;
@@ -198,6 +208,8 @@ private:
     // that ends from its frame function is not held until the focus comes back.
     bool m_quitRefused = false;
     int m_startNesting = 0;
+    // Termination requests (SIGTERM, SIGINT) the loop has answered, each as a closed window.
+    unsigned m_terminationsSeen = 0;
 
     // States
     bool m_windowed = false;

@@ -3,6 +3,9 @@
 
 #include "Kit/GL/Graphics.h"
 #include "Kit/SDL/IconResources.h"
+#include "Kit/WindowFit.h"
+#include "Platform/TerminationSignal.h"
+#include "Platform/WindowDrawable.h"
 
 #include <SDL.h>
 
@@ -111,7 +114,8 @@ bool HGE_Impl::System_Initiate()
     if (!m_windowCursor)
         m_windowCursor = m_arrowCursor;
     UpdateCursorVisibility();
-    UpdateInputLetterbox();
+    Platform::WindowDrawable::WatchSystemEvents();
+    UpdateLetterbox();
     // Typed characters come in one 8-bit code page: 1252 unless the settings choose 1250 or 1251.
     m_input.SetCodePage(m_ini.GetInt("SYSTEM", "CodePage", 1252));
     // The window shows only after its first black frame, so it never flashes what it held.
@@ -164,6 +168,13 @@ bool HGE_Impl::System_Start()
     m_active = true;
 
     for (;;) {
+        const unsigned terminations = Platform::TerminationSignal::Requests();
+        if (terminations != m_terminationsSeen) {
+            m_terminationsSeen = terminations;
+            AskExit();
+            if (m_quit)
+                break;
+        }
         if (!m_parentWindow) {
             SDL_Event event;
             if (SDL_PollEvent(&event)) {
@@ -276,8 +287,7 @@ void HGE_Impl::HandleEvent(const SDL_Event& event)
             break;
         }
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-            m_graphics->OnWindowResized();
-            UpdateInputLetterbox();
+            UpdateLetterbox();
             break;
         case SDL_WINDOWEVENT_EXPOSED:
             if (m_graphics->IsReady() && m_renderFunc && m_windowed)
@@ -287,6 +297,12 @@ void HGE_Impl::HandleEvent(const SDL_Event& event)
             break;
         }
         break;
+    case SDL_SYSWMEVENT:
+        // A size the display server gave the window without SDL noticing (a window manager
+        // honouring full screen after SDL took it as done).
+        if (Platform::WindowDrawable::IsSizeEvent(m_window, event))
+            UpdateLetterbox();
+        return;
     case SDL_KEYDOWN: {
         const SDL_Keysym& key = event.key.keysym;
         if (key.scancode == SDL_SCANCODE_F4 && (key.mod & KMOD_ALT)) {
@@ -306,19 +322,40 @@ void HGE_Impl::ApplyWindowMode()
     SDL_SetWindowFullscreen(m_window, m_windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     if (m_windowed)
         SDL_SetWindowSize(m_window, m_screenWidth, m_screenHeight);
-    m_graphics->OnWindowResized();
-    UpdateInputLetterbox();
+    UpdateLetterbox();
     // The context survives the switch, but render targets' owners still expect the call.
     if (m_gfxRestoreFunc)
         m_gfxRestoreFunc();
 }
 
-void HGE_Impl::UpdateInputLetterbox()
+void HGE_Impl::UpdateLetterbox()
 {
-    int width = m_screenWidth, height = m_screenHeight;
-    if (m_window)
-        SDL_GetWindowSize(m_window, &width, &height);
-    m_input.SetLetterbox(Letterbox::Fit(width, height, m_screenWidth, m_screenHeight));
+    int unitsWidth = m_screenWidth, unitsHeight = m_screenHeight;
+    int pixelsWidth = 0, pixelsHeight = 0, realWidth = 0, realHeight = 0;
+    if (m_window) {
+        SDL_GetWindowSize(m_window, &unitsWidth, &unitsHeight);
+        SDL_GL_GetDrawableSize(m_window, &pixelsWidth, &pixelsHeight);
+        bool known = m_drawableSizeSource ? m_drawableSizeSource(m_window, &realWidth, &realHeight)
+                                          : Platform::WindowDrawable::RealSize(m_window, &realWidth, &realHeight);
+        if (!known)
+            realWidth = realHeight = 0;
+    }
+    WindowFit fit = WindowFit::Make(unitsWidth, unitsHeight, pixelsWidth, pixelsHeight, realWidth, realHeight,
+                                    m_screenWidth, m_screenHeight);
+    if (m_graphics && m_window)
+        m_graphics->OnWindowResized(fit.drawableWidth, fit.drawableHeight);
+    m_input.SetLetterbox(fit.mouse);
+}
+
+void HGE_Impl::SetDrawableSizeSource(DrawableSizeSource source)
+{
+    m_drawableSizeSource = std::move(source);
+    UpdateLetterbox();
+}
+
+Letterbox HGE_Impl::GetPictureLetterbox() const
+{
+    return m_graphics->GetLetterbox();
 }
 
 void HGE_Impl::UpdateCursorVisibility()

@@ -8,6 +8,7 @@
 #include "Quarnel/Core/CursorSprite.h"
 #include "Quarnel/Core/GameLog.h"
 #include "Quarnel/Core/InputEvent.h"
+#include "Quarnel/Core/KeyboardOwner.h"
 #include "Quarnel/Core/RenderContext.h"
 #include "Quarnel/Core/Script/HtmlText.h"
 
@@ -197,7 +198,8 @@ bool CApplication::Update(float elapsed)
     if (m_trackMouseOutside)
         TrackMouseOutsideWindow();
 
-    if (m_hge->Input_GetKeyState(HGEK_ALT) && m_hge->Input_KeyDown(HGEK_ENTER))
+    if (CKeyboardOwner::GameMayRead(HGEK_ENTER) && m_hge->Input_GetKeyState(HGEK_ALT) &&
+        m_hge->Input_KeyDown(HGEK_ENTER))
         m_hge->ToggleWindowed();
     return false;
 }

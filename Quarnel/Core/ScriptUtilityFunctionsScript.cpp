@@ -3,6 +3,7 @@
 #include "Kit/hgeAnimation.h"
 #include "Kit/hgeResourceManager.h"
 #include "Quarnel/Core/Engine.h"
+#include "Quarnel/Core/KeyboardOwner.h"
 #include "Quarnel/Core/ScriptUtilityFunctions.h"
 
 #include <luabind/luabind.hpp>
@@ -81,7 +82,8 @@ void FixAngle(float angle)
 bool InputGetKeyState(int key)
 {
     PelfroFramework::CEngine* engine = PelfroFramework::GetEngine();
-    return engine && engine->GetKit() && engine->GetKit()->Input_GetKeyState(key);
+    return engine && engine->GetKit() && Quarnel::CKeyboardOwner::GameMayRead(key) &&
+           engine->GetKit()->Input_GetKeyState(key);
 }
 
 hgeAnimation* GetAnimation(const std::string& name)

@@ -1,11 +1,13 @@
 #include "Quarnel/GUI/Console.h"
 
+#include "Kit/CodePage.h"
 #include "Kit/hgeFont.h"
 #include "Platform/FileRead.h"
 #include "Platform/PathResolver.h"
 #include "Quarnel/Core/Drawing.h"
 #include "Quarnel/Core/Engine.h"
 #include "Quarnel/Core/GameLog.h"
+#include "Quarnel/Core/KeyboardOwner.h"
 #include "Quarnel/Core/Script/ScriptHost.h"
 #include "Quarnel/Render/ResourceManager.h"
 #include "Quarnel/Core/AtomicFile.h"
@@ -65,6 +67,8 @@ CConsole* CConsole::Instance()
     // The resource manager too is taken at first use: a console that is never drawn needs none.
     g_instance = new CConsole(nullptr, nullptr, folder + kHistoryFileName);
     g_instance->AddRef(); // never released: the console lives until the process ends
+    // While shown it takes the keyboard: nothing typed into it reaches the game as well.
+    CKeyboardOwner::Set(g_instance);
     ScriptHost::Instance().SetGlobal("Console", g_instance);
     ConsoleSink::Instance().Attach(g_instance);
     ScriptHost::Instance().CallFunction("RegisterConsoleCommands");
@@ -88,6 +92,8 @@ CConsole::CConsole(HGE* kit, CResourceManager* resources, const std::string& his
 
 CConsole::~CConsole()
 {
+    if (CKeyboardOwner::Get() == this)
+        CKeyboardOwner::Set(nullptr);
     SaveHistory();
 }
 
@@ -189,9 +195,14 @@ bool CConsole::OnKey(int key, bool ctrl)
         if (!ctrl)
             return false;
         {
+            // The clipboard holds UTF-8; the line is in the code page of typed text.
             std::string text;
-            if (ClipboardText(&text))
-                m_inputLine += text;
+            if (ClipboardText(&text)) {
+                CodePage page;
+                if (HGE* kit = Kit())
+                    page.Select(kit->Ini_GetInt("SYSTEM", "CodePage", CodePage::kDefault));
+                m_inputLine += page.FromUtf8(text);
+            }
         }
         return true;
     case kToggleKey:

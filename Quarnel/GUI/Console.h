@@ -1,7 +1,8 @@
 #pragma once
 // The in-game developer console: a strip at the top of the screen with the last 25 output
 // lines above an input line. While shown (not paused) its update takes every pending kit
-// input event; an entered line goes to the Lua function "ProcessConsoleCommand", Tab
+// input event, and the keyboard is its own (CKeyboardOwner): nothing typed into it reaches
+// the game as well. An entered line goes to the Lua function "ProcessConsoleCommand", Tab
 // completes from the commands scripts registered (or "GetAutocompletion"), Up and Down
 // walk the history, which is kept in "ConsoleHistory.txt" in the save folder and written
 // again after every change, so a crash or a kill loses nothing. Script errors reach it
@@ -83,7 +84,8 @@ protected:
     virtual std::string ProcessCommandScript(const std::string& line);
     // False when "GetAutocompletion" is no function; else its result in completion.
     virtual bool AutocompletionScript(const std::string& typed, const std::string& input, std::string* completion);
-    // The clipboard's text; false when it holds none.
+    // The clipboard's text in UTF-8; false when it holds none. Ctrl+V appends it in the code
+    // page of typed text, without the characters the page lacks.
     virtual bool ClipboardText(std::string* text);
 
 private:

@@ -4,6 +4,7 @@
 #include "Kit/KeyCodes.h"
 #include "Quarnel/Audio/AudioManager.h"
 #include "Quarnel/Core/Engine.h"
+#include "Quarnel/Core/KeyboardOwner.h"
 
 #include <algorithm>
 #include <deque>
@@ -34,15 +35,16 @@ HGE* Kit()
     return PelfroFramework::GetEngineKit();
 }
 
+// A key the console holds never goes down for the game.
 bool KeyDown(HGE* kit, int key)
 {
-    return kit && kit->Input_KeyDown(key);
+    return kit && CKeyboardOwner::GameMayRead(key) && kit->Input_KeyDown(key);
 }
 
 // The button went up this frame, or is found not held.
 bool Released(HGE* kit, int key)
 {
-    return !kit || kit->Input_KeyUp(key) || !kit->Input_GetKeyState(key);
+    return !kit || !CKeyboardOwner::GameMayRead(key) || kit->Input_KeyUp(key) || !kit->Input_GetKeyState(key);
 }
 
 } // namespace

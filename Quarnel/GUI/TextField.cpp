@@ -3,6 +3,7 @@
 #include "Kit/HelperKit.h"
 #include "Kit/hgeFont.h"
 #include "Quarnel/Core/GameLog.h"
+#include "Quarnel/Core/KeyboardOwner.h"
 #include "Quarnel/Core/Notification/NotificationCenter.h"
 #include "Quarnel/GUI/GUIResources.h"
 #include "Quarnel/Render/ColorString.h"
@@ -72,7 +73,8 @@ void CTextField::Update(float elapsed)
     if (!m_editable)
         return;
     HGE* hge = HelperKit::Acquire();
-    const int c = hge->Input_GetChar();
+    // Characters typed into the shown console are the console's.
+    const int c = CKeyboardOwner::IsTaken() ? 0 : hge->Input_GetChar();
     hge->Release();
     const std::string before = m_text;
     switch (c) {

@@ -1,11 +1,14 @@
 #include "Kit/SDL/HgeImpl.h"
 
 #include "KitReference.h"
+#include "Platform/TerminationSignal.h"
 #include "Support/TempDir.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -496,4 +499,122 @@ TEST_F(HgeImplTest, WindowGetsTheIconTheStateNames)
     const size_t line = log.find("Can't load icon: #7\n");
     ASSERT_NE(line, std::string::npos) << log;
     EXPECT_EQ(log.find("Can't load icon", line + 1), std::string::npos) << "the known id and no id log nothing";
+}
+
+// The picture fits the size the window really has, read after each resize and mode change,
+// and the mouse maps back through the same fit: where SDL takes the window for the desktop's
+// size while it stayed as it was, the whole picture still shows and clicks land on it.
+TEST_F(HgeImplTest, PictureAndMouseFitTheWindowsRealSize)
+{
+    ASSERT_TRUE(g_kit->System_Initiate()) << g_kit->System_GetErrorMessage();
+    SDL_Window* window = g_kit->System_GetState(HGE_HWND);
+    ASSERT_NE(window, nullptr);
+    int realWidth = 0, realHeight = 0; // 0: the server has no other answer than SDL
+    impl->SetDrawableSizeSource([&](SDL_Window*, int* w, int* h) {
+        *w = realWidth;
+        *h = realHeight;
+        return realWidth > 0;
+    });
+    auto resized = [&] {
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+        impl->HandleEvent(event);
+    };
+    auto mouseAt = [&](int x, int y, float* lx, float* ly) {
+        SDL_Event event{};
+        event.type = SDL_MOUSEMOTION;
+        event.motion.x = x;
+        event.motion.y = y;
+        impl->HandleEvent(event);
+        g_kit->Input_GetMousePos(lx, ly);
+    };
+    struct SStep
+    {
+        const char* name;
+        std::function<void()> change;
+        float scale, offsetY;
+        float logicalX, logicalY; // of the mouse at window (640, 32)
+    };
+    const SStep steps[] = {
+        {"window grown, SDL's size is real",
+         [&] {
+             SDL_SetWindowSize(window, 1280, 1024);
+             resized();
+         },
+         1.25f, 32.0f, 512.0f, 0.0f},
+        {"the window's own size differs",
+         [&] {
+             realWidth = 1024;
+             realHeight = 768;
+             resized();
+         },
+         1.0f, 0.0f, 640.0f, 32.0f},
+        {"full screen the desktop did not honour", [&] { g_kit->System_SetState(HGE_WINDOWED, false); }, 1.0f, 0.0f,
+         640.0f, 32.0f},
+        {"honoured at last",
+         [&] {
+             realWidth = 1280;
+             realHeight = 1024;
+             resized();
+         },
+         1.25f, 32.0f, 512.0f, 0.0f},
+    };
+    for (const SStep& step : steps) {
+        step.change();
+        Letterbox picture = impl->GetPictureLetterbox();
+        EXPECT_FLOAT_EQ(picture.scale, step.scale) << step.name;
+        EXPECT_FLOAT_EQ(picture.offsetX, 0.0f) << step.name;
+        EXPECT_FLOAT_EQ(picture.offsetY, step.offsetY) << step.name;
+        float x = 0, y = 0;
+        mouseAt(640, 32, &x, &y);
+        EXPECT_FLOAT_EQ(x, step.logicalX) << step.name;
+        EXPECT_FLOAT_EQ(y, step.logicalY) << step.name;
+    }
+    impl->SetDrawableSizeSource({});
+}
+
+namespace {
+
+int g_raiseAtFrame = 0;
+bool RaisingFrame()
+{
+    g_frames++;
+    if (g_frames == g_raiseAtFrame)
+        raise(SIGTERM);
+    return g_frames >= g_stopAt;
+}
+
+} // namespace
+
+// SIGTERM and SIGINT end the loop as a closed window does: the exit function is asked once
+// for each, and a refusal keeps the frames going.
+TEST_F(HgeImplTest, TerminationSignalAsksTheExitFunctionOnce)
+{
+    Platform::TerminationSignal::Reset();
+    Platform::TerminationSignal::Install();
+    g_kit->System_SetState(HGE_EXITFUNC, ExitFunc);
+    g_kit->System_SetState(HGE_FRAMEFUNC, RaisingFrame);
+    ASSERT_TRUE(g_kit->System_Initiate()) << g_kit->System_GetErrorMessage();
+    struct SCase
+    {
+        const char* name;
+        bool allow;
+        int framesRun; // frames until the loop ended
+    } const cases[] = {
+        {"refused: frames go on to the frame function's end", false, 20},
+        {"allowed: the loop ends", true, 3},
+    };
+    for (const SCase& c : cases) {
+        g_frames = 0;
+        g_exitAsks = 0;
+        g_allowExit = c.allow;
+        g_raiseAtFrame = 3;
+        g_stopAt = 20;
+        EXPECT_TRUE(g_kit->System_Start()) << c.name;
+        EXPECT_EQ(g_exitAsks, 1) << c.name;
+        EXPECT_EQ(g_frames, c.framesRun) << c.name;
+    }
+    Platform::TerminationSignal::Uninstall();
+    Platform::TerminationSignal::Reset();
 }

@@ -44,6 +44,12 @@ public:
         return state == HGE_FRAMEFUNC ? frameFunc : nullptr;
     }
     float Timer_GetDelta() override { return 0.016f; }
+    int Ini_GetInt(const char* section, const char* name, int def_val) override
+    {
+        if (codePage != 0 && std::string(section) == "SYSTEM" && std::string(name) == "CodePage")
+            return codePage;
+        return def_val;
+    }
     bool System_Start() override
     {
         ++starts;
@@ -81,6 +87,7 @@ public:
     hgeCallback frameFunc = nullptr;
     std::function<void(int)> onFrame;
     int closeAtFrame = -1;
+    int codePage = 0; // the settings' code page of typed text; 0: none set
     bool startWorks = true;
     int starts = 0;
     int frames = 0;
@@ -215,6 +222,37 @@ TEST_F(ConsoleTest, UpdateTakesEveryEventAndOnlyKeyDowns)
     Frame();
     EXPECT_TRUE(kit.events.empty());
     EXPECT_EQ(console->GetInputLine(), "okvPASTE");
+}
+
+// The clipboard's UTF-8 lands in the code page of typed text, as the kit's settings choose
+// it; what the page lacks is left out.
+TEST_F(ConsoleTest, PasteIsInTheCodePageOfTypedText)
+{
+    struct SCase
+    {
+        const char* name;
+        int codePage;
+        const char* clipboard;
+        std::string line;
+    };
+    const SCase cases[] = {
+        {"western by default", 0, "Zo\u00EB \u0436!", "Zo\xEB !"},
+        {"western chosen", 1252, "\u00E4\u20AC", "\xE4\x80"},
+        {"cyrillic", 1251, "Zo\u00EB \u0436!", "Zo \xE6!"},
+        {"central european", 1250, "\u010Der\u0148",
+         "\xE8"
+         "er\xF2"},
+        {"unknown page is western", 866, "\u00E9\u0436", "\xE9"},
+        {"nothing the page has", 1252, "\u0436\u4E2D", ""},
+    };
+    for (const SCase& c : cases) {
+        console->Activate();
+        kit.codePage = c.codePage;
+        console->clipboard = c.clipboard;
+        kit.Key('V', 0, HGEINP_CTRL);
+        Frame();
+        EXPECT_EQ(console->GetInputLine(), c.line) << c.name;
+    }
 }
 
 TEST_F(ConsoleTest, EnteredLinesGoToTheScriptAndTheHistoryOnce)

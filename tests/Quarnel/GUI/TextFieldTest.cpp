@@ -2,7 +2,10 @@
 // caret's blinking, "TextChanged", drawing as plain text, and the script class.
 #include "Quarnel/GUI/TextField.h"
 
+#include "Kit/KeyCodes.h"
 #include "Kit/hgeFont.h"
+#include "Quarnel/Core/Element.h"
+#include "Quarnel/Core/KeyboardOwner.h"
 #include "Quarnel/Core/Notification/Notification.h"
 #include "Quarnel/Core/Notification/NotificationCenter.h"
 
@@ -143,6 +146,42 @@ TEST_F(TextFieldTest, MaxLengthBackspaceEnterAndNotifications)
     EXPECT_EQ(m_fired, 1);
     // The field outlived every notification that held it.
     EXPECT_TRUE(PelfroFramework::CEntity::IsLiveAddress(m_field));
+}
+
+// While the keyboard's owner (the console) is shown, neither typing nor the key equivalent
+// reaches the field; hidden or paused, it takes nothing from the game.
+TEST_F(TextFieldTest, NothingTypedReachesTheFieldWhileTheKeyboardIsTaken)
+{
+    struct SCase
+    {
+        const char* name;
+        bool visible;
+        bool paused;
+        bool reaches;
+    } const cases[] = {
+        {"owner shown", true, false, false},
+        {"owner hidden", false, true, true},
+        {"owner visible but paused", true, true, true},
+    };
+    Quarnel::CElement owner;
+    owner.AddRef(); // on the stack: never deleted through its count
+    Quarnel::CKeyboardOwner::Set(&owner);
+    m_field->SetKeyEquivalent(HGEK_SPACE);
+    for (const SCase& c : cases) {
+        owner.SetVisible(c.visible);
+        owner.SetPaused(c.paused);
+        m_field->SetText("");
+        m_fired = 0;
+        Type('x');
+        Type(13);
+        Press(HGEK_SPACE);
+        m_field->Update(0.01f);
+        EndInputFrame();
+        Release(HGEK_SPACE);
+        EXPECT_EQ(m_field->GetText(), c.reaches ? "x" : "") << c.name;
+        EXPECT_EQ(m_fired, c.reaches ? 2 : 0) << c.name;
+    }
+    Quarnel::CKeyboardOwner::Set(nullptr);
 }
 
 TEST_F(TextFieldTest, CaretShowsForHalfThePeriodAndAtOnceAfterAChange)

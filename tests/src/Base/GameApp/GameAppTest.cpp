@@ -5,14 +5,18 @@
 #include "src/Base/GameApp/GameApp.h"
 
 #include "Kit/hgeFont.h"
+#include "Platform/MessageService.h"
+#include "Platform/TerminationSignal.h"
 #include "Quarnel/Audio/MovieEntity.h"
 #include "Quarnel/Core/GameLog.h"
 #include "Quarnel/Core/Script/ScriptHost.h"
 #include "Quarnel/Core/ScriptUtilityFunctions.h"
 #include "Quarnel/GUI/GUIResources.h"
 #include "Quarnel/GUI/GameObjectBase.h"
+#include "Quarnel/GUI/Console.h"
 #include "Quarnel/GUI/ListboxEntity.h"
 #include "Quarnel/GUI/ScreenEx.h"
+#include "Quarnel/GUI/TextField.h"
 #include "Quarnel/GUI/TextEntity.h"
 #include "Quarnel/Render/Animation.h"
 #include "Quarnel/Render/ResourceManager.h"
@@ -32,6 +36,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <dirent.h>
 #include <filesystem>
@@ -87,6 +92,17 @@ void PushKey(SDL_Scancode scancode, bool down)
 void PostKey(SDL_Scancode key)
 {
     PushKey(key, true);
+    PushKey(key, false);
+}
+
+// A key that types text: SDL sends the text right after the key's press.
+void PostTyped(SDL_Scancode key, const char* utf8)
+{
+    PushKey(key, true);
+    SDL_Event event{};
+    event.type = SDL_TEXTINPUT;
+    SDL_strlcpy(event.text.text, utf8, sizeof(event.text.text));
+    SDL_PushEvent(&event);
     PushKey(key, false);
 }
 
@@ -621,6 +637,131 @@ TEST_F(GameAppTest, TheCacheIsEmptiedWithTheKitThatGoes)
         again.Release();
         kit->Release();
     }));
+}
+
+Quarnel::CTextField* NameField(GameApp& app)
+{
+    return dynamic_cast<Quarnel::CTextField*>(app.GetEntityManager()->FindEntity("MainMenu.NameField"));
+}
+
+// While the console is shown the keyboard is its own: the intro's skip keys skip nothing, a
+// line typed into it makes no profile; its key still closes it, and then the game has the
+// keyboard back.
+TEST_F(GameAppTest, TheShownConsoleTakesTheKeyboard)
+{
+    EXPECT_TRUE(RunOnce([] {
+        GameApp app;
+        LargeDesktop(app);
+        ASSERT_TRUE(app.Init());
+        Quarnel::CConsole* console = Quarnel::CConsole::Instance();
+        auto screenIs = [](const char* name) {
+            Quarnel::CScreenEx* screen = CurrentScreen();
+            return screen && screen->GetName() == name;
+        };
+        std::vector<SStep> steps = {
+            {0.3f, [] { PostKey(SDL_SCANCODE_GRAVE); }},
+            {0.05f,
+             [&] {
+                 EXPECT_TRUE(console->IsVisible());
+                 PostKey(SDL_SCANCODE_ESCAPE);
+             }},
+            {0.05f, [] { PostKey(SDL_SCANCODE_SPACE); }},
+            {0.05f, [] { PostKey(SDL_SCANCODE_RETURN); }},
+            {0.05f,
+             [&] {
+                 EXPECT_TRUE(screenIs("CDemoIntro")) << "no skip key reached the intro";
+                 PostKey(SDL_SCANCODE_GRAVE);
+             }},
+            {0.05f,
+             [&] {
+                 EXPECT_FALSE(console->IsVisible());
+                 PostKey(SDL_SCANCODE_ESCAPE);
+             }},
+            {0.05f,
+             [&] {
+                 EXPECT_TRUE(screenIs("MainMenu")) << "the skip key is the game's again";
+                 PostKey(SDL_SCANCODE_GRAVE);
+             }},
+        };
+        // One key to a frame, as a player types.
+        const std::pair<SDL_Scancode, const char*> line[] = {
+            {SDL_SCANCODE_X, "x"}, {SDL_SCANCODE_EQUALS, "="}, {SDL_SCANCODE_1, "1"}};
+        for (const auto& key : line)
+            steps.push_back({0.05f, [key] { PostTyped(key.first, key.second); }});
+        steps.push_back({0.05f, [] { PostKey(SDL_SCANCODE_RETURN); }});
+        steps.push_back({0.05f, [&] {
+                             EXPECT_EQ(console->GetHistory().back(), "x=1");
+                             EXPECT_TRUE(Lua("assert(x == 1)")) << "the console ran the line";
+                             ASSERT_NE(NameField(app), nullptr);
+                             EXPECT_EQ(NameField(app)->GetText(), "");
+                             EXPECT_EQ(CGameManager::Instance()->GetProfilesCount(), 0);
+                             PostKey(SDL_SCANCODE_GRAVE);
+                         }});
+        steps.push_back({0.05f, [] { PostTyped(SDL_SCANCODE_A, "A"); }});
+        steps.push_back({0.05f, [&] {
+                             EXPECT_FALSE(console->IsVisible());
+                             EXPECT_EQ(NameField(app)->GetText(), "A");
+                         }});
+        auto ran = Play(steps);
+        app.Run();
+        EXPECT_EQ(*ran, steps.size());
+    }));
+}
+
+// Letters beyond ASCII reach a text field in the code page of typed text; what the page
+// lacks is dropped, and the field's own character classes still decide.
+TEST_F(GameAppTest, TypedLettersReachTheNameFieldInTheCodePage)
+{
+    EXPECT_TRUE(RunOnce([] {
+        GameApp app;
+        ASSERT_TRUE(StartToTheMenu(app));
+        const std::pair<SDL_Scancode, const char*> typed[] = {
+            {SDL_SCANCODE_Z, "Z"},      {SDL_SCANCODE_O, "o"},      {SDL_SCANCODE_APOSTROPHE, "\u00E4"},
+            {SDL_SCANCODE_Z, "\u0436"}, {SDL_SCANCODE_E, "\u00EB"}, {SDL_SCANCODE_SEMICOLON, "\u00D6"}};
+        std::vector<SStep> steps = {{0.05f, [&] {
+                                         ASSERT_NE(NameField(app), nullptr);
+                                         NameField(app)->SetAcceptsEuropeanCharacters(true);
+                                     }}};
+        for (const auto& key : typed)
+            steps.push_back({0.05f, [key] { PostTyped(key.first, key.second); }});
+        steps.push_back({0.05f, [&] {
+                             ASSERT_NE(NameField(app), nullptr);
+                             // "ж" is not in Windows-1252; "ë" is, but in no class the field takes.
+                             EXPECT_EQ(NameField(app)->GetText(), "Zo\xE4\xD6");
+                         }});
+        auto ran = Play(steps);
+        app.Run();
+        EXPECT_EQ(*ran, steps.size());
+    }));
+}
+
+// A SIGTERM while the start-up box is shown closes it, shows no other box, and ends the game
+// through its exit path, which saves the players.
+TEST_F(GameAppTest, ASignalWhileTheStartUpBoxIsShownEndsTheGame)
+{
+    EXPECT_TRUE(RunOnce([] {
+        alarm(60); // a game that kept running would otherwise hold the test
+        Platform::TerminationSignal::Install();
+        setenv("SDL_AUDIODRIVER", "no-such-driver", 1); // the sound-card warning
+        std::vector<std::string> boxes;
+        Platform::SetMessageService([&](const Platform::SMessage& m) {
+            boxes.push_back(m.text);
+            kill(getpid(), SIGTERM); // while the box is up
+        });
+        GameApp app;
+        // A desktop the window does not fit: the full-screen warning would come next.
+        app.SetDesktopSizeSource([](int& w, int& h) {
+            w = 1024;
+            h = 768;
+            return true;
+        });
+        ASSERT_TRUE(app.Init());
+        ASSERT_TRUE(Lua("GM:AddPlayer('Tamsin')"));
+        app.Run();
+        EXPECT_EQ(boxes, std::vector<std::string>{"Sound Card not detected. The game will continue without audio."});
+        Platform::SetMessageService({});
+    }));
+    EXPECT_NE(TempDir::Read(SaveFolder() + "data/users.xml").find("Name=\"Tamsin\""), std::string::npos);
 }
 
 TEST_F(GameAppTest, PlayWithoutAPlayerAsksForAName)
