@@ -54,17 +54,21 @@ CLevelScreen::CLevelScreen(const std::string& className, const std::string& scri
 {
     ScriptHost& host = ScriptHost::Instance();
     m_playField = new CPlayField(this);
+    m_playFieldSerial = m_playField->GetSerial();
     m_playField->SetName(scriptFile);
     m_playField->AttachTo(this);
     m_inventory = new CScriptedGameScreen("data/Scripts/Screens/Inventory.lua", "CInventory");
+    m_inventorySerial = m_inventory->GetSerial();
     m_inventory->AttachTo(this);
     m_panel = new CScriptedGameScreen("data/Scripts/Screens/Panel.lua", "CPanel");
+    m_panelSerial = m_panel->GetSerial();
     m_panel->AttachTo(this);
     host.DoFile(scriptFile);
     luabind::object made = host.ScriptCall<luabind::object>(className, className);
     if (made.is_valid() && luabind::type(made) != LUA_TNIL)
         m_levelObject = made;
-    host.CallMethod(m_panel->GetAssociatedLuaObject(), "FillTaskList");
+    if (CScriptedGameScreen* panel = GetPanel())
+        host.CallMethod(panel->GetAssociatedLuaObject(), "FillTaskList");
     if (CGameManager* manager = CGameManager::Instance())
         manager->SavePlayers();
     if (Quarnel::CResourcePreloadManager::Exists()) {
@@ -92,12 +96,27 @@ void CLevelScreen::Update(float elapsed)
         Quarnel::CResourcePreloadManager::Instance()->Update(elapsed);
 }
 
+CScriptedGameScreen* CLevelScreen::GetPanel() const
+{
+    return PelfroFramework::CEntity::IsLive(m_panel, m_panelSerial) ? m_panel : nullptr;
+}
+
+CScriptedGameScreen* CLevelScreen::GetInventory() const
+{
+    return PelfroFramework::CEntity::IsLive(m_inventory, m_inventorySerial) ? m_inventory : nullptr;
+}
+
+CPlayField* CLevelScreen::GetPlayField() const
+{
+    return PelfroFramework::CEntity::IsLive(m_playField, m_playFieldSerial) ? m_playField : nullptr;
+}
+
 void CLevelScreen::OnGainFocus()
 {
     CScreenEntity::OnGainFocus();
     GetTimer()->SetPaused(false);
     for (PelfroFramework::CEntity* child :
-         std::initializer_list<PelfroFramework::CEntity*>{m_playField, m_panel, m_inventory})
+         std::initializer_list<PelfroFramework::CEntity*>{GetPlayField(), GetPanel(), GetInventory()})
         if (child)
             child->Go();
     for (CGameObjectBase* object : LiveInFlight())
@@ -106,9 +125,9 @@ void CLevelScreen::OnGainFocus()
 
 void CLevelScreen::OnLostFocus()
 {
-    if (m_playField)
-        m_playField->Stop();
-    for (CScriptedGameScreen* side : {m_panel, m_inventory}) {
+    if (CPlayField* field = GetPlayField())
+        field->Stop();
+    for (CScriptedGameScreen* side : {GetPanel(), GetInventory()}) {
         if (side) {
             side->OnLostFocus();
             side->Stop();
@@ -128,8 +147,8 @@ void CLevelScreen::ButtonPress(const std::string& name)
 void CLevelScreen::DestroySelf()
 {
     Destroy();
-    if (m_playField)
-        for (CGameObjectBase* object : m_playField->GetObjects())
+    if (CPlayField* field = GetPlayField())
+        for (CGameObjectBase* object : field->GetObjects())
             object->ResetParticleSystem();
     for (CGameObjectBase* object : LiveInFlight()) {
         object->ResetParticleSystem();
@@ -198,7 +217,8 @@ void CLevelScreen::OnObjectFound(CGameObjectBase* object)
     }
     task->OnObjectFound(name);
 
-    if (CGameObjectBase* bottom = m_panel ? m_panel->GetObject("panel_bottom") : nullptr)
+    CScriptedGameScreen* panel = GetPanel();
+    if (CGameObjectBase* bottom = panel ? panel->GetObject("panel_bottom") : nullptr)
         object->SetLayer(bottom->GetLayer());
     else
         CGameLog::Error("OnObjectFound: the panel has no object panel_bottom");
@@ -215,8 +235,8 @@ void CLevelScreen::OnObjectFound(CGameObjectBase* object)
     const hgeVector p0(object->GetScrX(), object->GetScrY());
     hgeVector p3(0.0f, 0.0f);
     // A failed call gives the default vector, (0, 0).
-    if (m_panel)
-        p3 = ScriptHost::Instance().ScriptCall<hgeVector>(m_panel->GetAssociatedLuaObject(), "GetTaskTextPos",
+    if (panel)
+        p3 = ScriptHost::Instance().ScriptCall<hgeVector>(panel->GetAssociatedLuaObject(), "GetTaskTextPos",
                                                           task->GetTextSingular());
     HGE* kit = GetEngine() ? GetEngine()->GetKit() : nullptr;
     const float r1 = kit ? kit->Random_Float(-256.0f, 256.0f) : 0.0f;
@@ -254,8 +274,8 @@ void CLevelScreen::OnObjectReachPanel(CGameObjectBase* object)
     CTask* task = FindTask(name);
     if (task) {
         task->OnFindAnimationFinished(name);
-        if (m_panel)
-            ScriptHost::Instance().ScriptCall<void>(m_panel->GetAssociatedLuaObject(), "UpdateTaskCaption", CTask(*task));
+        if (CScriptedGameScreen* panel = GetPanel())
+            ScriptHost::Instance().ScriptCall<void>(panel->GetAssociatedLuaObject(), "UpdateTaskCaption", CTask(*task));
     } else {
         CGameLog::Error("OnObjectReachPanel: no task holds the object {}", {name});
     }
@@ -268,8 +288,8 @@ void CLevelScreen::OnObjectReachPanel(CGameObjectBase* object)
     Play(fade);
 
     RemoveInFlight(object);
-    if (m_playField)
-        object->AttachTo(m_playField);
+    if (CPlayField* field = GetPlayField())
+        object->AttachTo(field);
     CallLevel("OnObjectReachPanel", object);
     if (!HasTaskObjects() && LiveInFlight().empty())
         CallLevel("OnAllItemsFound");

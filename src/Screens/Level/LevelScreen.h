@@ -2,8 +2,9 @@
 // The screen of one hidden-object scene: its play field, the Panel and Inventory screens
 // drawn over it, the level's Lua object and its tasks. A find is recorded in its task and
 // the object flies to the task's caption on the Panel, on this screen's timer, so losing
-// the focus freezes the flight. The children are entities owned by the entity manager;
-// the screen keeps plain pointers to them. Main thread only.
+// the focus freezes the flight. The children are entities owned by the entity manager; a
+// script may destroy any of them, so the screen checks each is still alive before using
+// it. Main thread only.
 
 #include "Quarnel/GUI/GameScreen.h"
 #include "Quarnel/Scene/EntityHandle.h"
@@ -11,6 +12,7 @@
 
 #include <luabind/object.hpp>
 
+#include <cstdint>
 #include <list>
 #include <map>
 #include <string>
@@ -46,9 +48,10 @@ public:
     bool HasTask(const CTask& task) const { return HasTask(task.GetTextSingular()); }
     std::list<CTask>& GetTasks() { return m_tasks; }
 
-    CScriptedGameScreen* GetPanel() const { return m_panel; }
-    CScriptedGameScreen* GetInventory() const { return m_inventory; }
-    CPlayField* GetPlayField() const { return m_playField; }
+    // Null once the child is gone.
+    CScriptedGameScreen* GetPanel() const;
+    CScriptedGameScreen* GetInventory() const;
+    CPlayField* GetPlayField() const;
     const luabind::object& GetLevelObject() const { return m_levelObject; }
     bool HasLevelObject() const;
     size_t GetObjectsInFlight() const { return m_inFlight.size(); }
@@ -73,6 +76,7 @@ private:
     CPlayField* m_playField = nullptr;
     CScriptedGameScreen* m_panel = nullptr;
     CScriptedGameScreen* m_inventory = nullptr;
+    uint64_t m_playFieldSerial = 0, m_panelSerial = 0, m_inventorySerial = 0;
     std::list<CTask> m_tasks; // a list, so the index's iterators stay valid
     std::map<std::string, std::list<CTask>::iterator> m_taskIndex;
     std::vector<Handle> m_inFlight;

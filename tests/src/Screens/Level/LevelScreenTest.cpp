@@ -278,4 +278,36 @@ TEST_F(LevelScreenTest, UnknownNamesAndScriptErrorsDoNotEndTheGame)
     EXPECT_NE(LogText().find("destroy fails"), std::string::npos);
 }
 
+// A script may destroy the play field, the panel or the inventory on its own: the level
+// forgets it and goes on, through focus changes and a find.
+TEST_F(LevelScreenTest, AChildDestroyedByAScriptIsForgotten)
+{
+    const struct
+    {
+        const char* name;
+        const char* code;
+    } cases[] = {
+        {"panel", "play_field:GetLevelScreen():GetPanel():Destroy()"},
+        {"inventory", "play_field:GetLevelScreen():GetInventory():Destroy()"},
+        {"play field", "play_field:Destroy()"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CLevelScreen* level = FruitLevel({"apple"});
+        CGameObjectBase* apple = level->GetPlayField()->GetObject("apple");
+        ASSERT_TRUE(Run(c.code));
+        Steps(2);
+        level->OnLostFocus();
+        level->OnGainFocus();
+        if (level->GetPlayField())
+            level->OnObjectFound(apple);
+        Steps(130);
+        EXPECT_TRUE(level->GetPanel() || std::string(c.name) == "panel");
+        EXPECT_TRUE(level->GetInventory() || std::string(c.name) == "inventory");
+        EXPECT_TRUE(level->GetPlayField() || std::string(c.name) == "play field");
+        level->DestroySelf();
+        Steps(2);
+    }
+}
+
 } // namespace
