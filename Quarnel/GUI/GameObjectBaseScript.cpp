@@ -29,6 +29,13 @@ void SetAnimation(CGameObjectBase* self, const CAnimation* animation)
     self->SetAnimation(*animation);
 }
 
+// A handle: SetAnimation replaces the animation, and the object may go.
+luabind::object GetAnimation(CGameObjectBase* self, lua_State* L)
+{
+    return Quarnel::ScriptSupport::OwnedByEntity<CAnimation>(
+        L, self, [](CGameObjectBase* object) { return object->GetAnimation(); });
+}
+
 // The virtual update, so a derived object's own runs.
 void Update(CGameObjectBase* self, float elapsed)
 {
@@ -51,7 +58,7 @@ bool RegisterGameObjectBaseScriptApi()
     lua_State* L = ScriptHost::Instance().GetLuaState();
     module(L)[class_<CGameObjectBase, bases<CAutoRegisterEntity, CRenderClipper>>("CGameObjectBase")
                   .def("GetName", &Live<&CEntity::GetName>::Call)
-                  .def("GetAnimation", &Live<&CGameObjectBase::GetAnimation>::Call)
+                  .def("GetAnimation", &GetAnimation)
                   .def("SetAnimation", &SetAnimation)
                   .def("AddParticleSystem", &Live<&CGameObjectBase::AddParticleSystem>::Call)
                   .def("HasParticleSystem", &Live<&CGameObjectBase::HasParticleSystem>::Call)

@@ -4,6 +4,7 @@
 // given back when the animation is destroyed). Main thread only, like hgeAnimation.
 
 #include "Kit/hgeAnimation.h"
+#include "Quarnel/Core/Script/HandleClass.h"
 #include "Quarnel/Render/ResourceManager.h"
 
 namespace Quarnel {

@@ -14,12 +14,16 @@
 
 namespace {
 
-Quarnel::CAnimation* CreateAnimation(const std::string& texture, float x, float y, float w, float h, int frames,
-                                     float fps)
+// Handed over without its ownership: the script, or the object it is given to, decides its
+// life. Nothing in the engine frees it, so the handle always finds it.
+luabind::object CreateAnimation(const std::string& texture, float x, float y, float w, float h, int frames, float fps,
+                                lua_State* L)
 {
     Quarnel::CTextureHandle handle = LoadTextureHandle(*Quarnel::CResourceManager::Instance(), texture);
     // The animation keeps the handle, so the texture stays loaded while it lives.
-    return new Quarnel::CAnimation(handle, frames, fps, x, y, w, h);
+    auto* animation = new Quarnel::CAnimation(handle, frames, fps, x, y, w, h);
+    return Quarnel::ScriptSupport::HandleObject<Quarnel::CAnimation>(
+        L, [animation]() -> Quarnel::CAnimation* { return animation; });
 }
 
 CEntityManager* Manager()
