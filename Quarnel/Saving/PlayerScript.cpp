@@ -14,6 +14,8 @@ using Quarnel::SPlayer;
 // player record.
 luabind::object GetGameState(const Quarnel::ScriptSupport::ObjectHandle<SPlayer>& player)
 {
+    if (!player.Get())
+        Quarnel::ScriptSupport::ThrowGone();
     return Quarnel::ScriptSupport::HandleObject<CGameState>(ScriptHost::Instance().GetLuaState(),
                                                              [player]() -> CGameState* {
                                                                  SPlayer* live = player.Get();

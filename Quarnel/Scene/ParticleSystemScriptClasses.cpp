@@ -25,6 +25,8 @@ using SystemHandle = Quarnel::ScriptSupport::ObjectHandle<hgeParticleSystem>;
 // The description inside the system, dead with it: scripts write its fields in place.
 luabind::object GetInfo(const SystemHandle& system)
 {
+    if (!system.Get())
+        Quarnel::ScriptSupport::ThrowGone();
     return Quarnel::ScriptSupport::HandleObject<hgeParticleSystemInfo>(
         ScriptHost::Instance().GetLuaState(), [system]() -> hgeParticleSystemInfo* {
             hgeParticleSystem* live = system.Get();

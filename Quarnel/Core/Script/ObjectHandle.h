@@ -66,6 +66,13 @@ template <class T> luabind::object HandleObject(lua_State* L, typename ObjectHan
     return object;
 }
 
+// A handle not made yet, for ScriptHost::SetGlobal: luabind makes it inside the host's
+// boundary, where a class that is not registered is a reported error, not an escape.
+template <class T> struct SHandleToMake
+{
+    typename ObjectHandle<T>::Resolver resolve;
+};
+
 [[noreturn]] inline void ThrowGone()
 {
     throw std::runtime_error("the object no longer exists");
@@ -148,6 +155,20 @@ struct default_converter<T, Quarnel::ScriptSupport::EnableIfHandleClass<T>> : de
     }
 
     template <class U> void apply(lua_State* L, const U& value) { detail::value_converter::apply(L, value); }
+};
+
+template <class T> struct default_converter<Quarnel::ScriptSupport::SHandleToMake<T>, void>
+{
+    void apply(lua_State* L, const Quarnel::ScriptSupport::SHandleToMake<T>& value)
+    {
+        Quarnel::ScriptSupport::PushHandle<T>(L, value.resolve);
+    }
+};
+
+template <class T>
+struct default_converter<const Quarnel::ScriptSupport::SHandleToMake<T>, void>
+  : default_converter<Quarnel::ScriptSupport::SHandleToMake<T>, void>
+{
 };
 
 } // namespace luabind

@@ -14,6 +14,7 @@
 // font cache that the scene and the GUI draw from while it runs. Main thread only.
 
 #include "Quarnel/Core/Application.h"
+#include "Quarnel/Core/Script/HandleClass.h"
 #include "Quarnel/Render/ResourceManager.h"
 #include "Quarnel/Scene/SceneResources.h"
 
@@ -85,3 +86,8 @@ private:
 
 // The running game application; null when none (or the engine is another kind).
 GameApp* GetGameApp();
+
+// Scripts hold the game application through a handle that dies with it.
+template <> struct Quarnel::ScriptSupport::IsHandleClass<GameApp> : std::true_type
+{
+};

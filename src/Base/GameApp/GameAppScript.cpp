@@ -54,7 +54,18 @@ void SetTrackMouseNotOverWindow(GameApp& app, bool track)
     app.SetTrackMouseNotOverWindow(track);
 }
 
+luabind::object ScriptGetGameApp()
+{
+    return luabind::object(ScriptHost::Instance().GetLuaState(), GameAppHandle(GetGameApp()));
+}
+
 } // namespace
+
+Quarnel::ScriptSupport::SHandleToMake<GameApp> GameAppHandle(GameApp* app)
+{
+    PelfroFramework::CEngine* engine = app;
+    return {[app, engine]() -> GameApp* { return engine && PelfroFramework::GetEngine() == engine ? app : nullptr; }};
+}
 
 bool RegisterGameAppScriptApi()
 {
@@ -72,6 +83,6 @@ bool RegisterGameAppScriptApi()
                   .def("OpenUrlFromFile", &OpenUrlFromFile)
                   .def("Minimize", &Minimize)
                   .def("SetTrackMouseNotOverWindow", &SetTrackMouseNotOverWindow),
-              def("GetGameApp", &GetGameApp)];
+              def("GetGameApp", &ScriptGetGameApp)];
     return true;
 }

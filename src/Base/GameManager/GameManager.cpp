@@ -125,7 +125,7 @@ CGameManager::CGameManager(IGameManagerHost* host)
     LiveManagers().insert(this);
     CGameManager* outer = g_constructing;
     g_constructing = this;
-    ScriptHost::Instance().SetGlobal("GM", GameManagerObject(this));
+    ScriptHost::Instance().SetGlobal("GM", GameManagerHandle(this));
     ScriptHost::Instance().DoFile(kGameInitScript);
     g_constructing = outer;
 }

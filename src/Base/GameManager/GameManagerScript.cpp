@@ -42,6 +42,8 @@ luabind::object GetListedPlayer(const SPlayerList& list, unsigned index)
 {
     if (index >= list.players.size())
         throw std::out_of_range("vector_players:get index out of range");
+    if (list.manager && !CGameManager::IsLive(list.manager))
+        Quarnel::ScriptSupport::ThrowGone();
     return PlayerObject(list.manager, list.players[index]);
 }
 
@@ -68,7 +70,7 @@ SPlayerList GetPlayers(CGameManager& manager)
 
 luabind::object GetGameManager()
 {
-    return GameManagerObject(CGameManager::Instance());
+    return luabind::object(LuaState(), GameManagerHandle(CGameManager::Instance()));
 }
 
 Quarnel::CResourceManager& Resources()
@@ -151,9 +153,7 @@ luabind::scope GameManagerScriptApi()
            def("SetFontSettings", &ScriptSetFontSettingsWhite);
 }
 
-luabind::object GameManagerObject(CGameManager* manager)
+Quarnel::ScriptSupport::SHandleToMake<CGameManager> GameManagerHandle(CGameManager* manager)
 {
-    return HandleObject<CGameManager>(LuaState(), [manager]() -> CGameManager* {
-        return CGameManager::IsLive(manager) ? manager : nullptr;
-    });
+    return {[manager]() -> CGameManager* { return CGameManager::IsLive(manager) ? manager : nullptr; }};
 }
