@@ -17,10 +17,10 @@ luabind::object GetGameState(const Quarnel::ScriptSupport::ObjectHandle<SPlayer>
     if (!player.Get())
         Quarnel::ScriptSupport::ThrowGone();
     return Quarnel::ScriptSupport::HandleObject<CGameState>(ScriptHost::Instance().GetLuaState(),
-                                                             [player]() -> CGameState* {
-                                                                 SPlayer* live = player.Get();
-                                                                 return live ? &live->gameState : nullptr;
-                                                             });
+                                                            [player]() -> CGameState* {
+                                                                SPlayer* live = player.Get();
+                                                                return live ? &live->gameState : nullptr;
+                                                            });
 }
 
 void SetGameState(SPlayer& player, const CGameState& state)

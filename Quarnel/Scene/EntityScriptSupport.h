@@ -43,7 +43,7 @@ template <class T, class E, class Getter> luabind::object OwnedByEntity(lua_Stat
     return HandleObject<T>(L, [handle, object, get]() -> T* {
         E* live = handle.Get();
         return object && live && PelfroFramework::CEntity::IsLiveAddress(live) && get(live) == object ? object
-                                                                                                    : nullptr;
+                                                                                                      : nullptr;
     });
 }
 

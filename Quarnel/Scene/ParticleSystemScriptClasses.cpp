@@ -27,11 +27,11 @@ luabind::object GetInfo(const SystemHandle& system)
 {
     if (!system.Get())
         Quarnel::ScriptSupport::ThrowGone();
-    return Quarnel::ScriptSupport::HandleObject<hgeParticleSystemInfo>(
-        ScriptHost::Instance().GetLuaState(), [system]() -> hgeParticleSystemInfo* {
-            hgeParticleSystem* live = system.Get();
-            return live ? &live->info : nullptr;
-        });
+    return Quarnel::ScriptSupport::HandleObject<hgeParticleSystemInfo>(ScriptHost::Instance().GetLuaState(),
+                                                                       [system]() -> hgeParticleSystemInfo* {
+                                                                           hgeParticleSystem* live = system.Get();
+                                                                           return live ? &live->info : nullptr;
+                                                                       });
 }
 
 void SetInfo(hgeParticleSystem& system, const hgeParticleSystemInfo& info)

@@ -57,6 +57,5 @@ void ReleaseFocus(Quarnel::CScreenEx* screen)
 luabind::scope GlobalScriptFunctions()
 {
     using luabind::def;
-    return def("CreateAnimation", &CreateAnimation), def("SetFocusTo", &SetFocusTo),
-           def("ReleaseFocus", &ReleaseFocus);
+    return def("CreateAnimation", &CreateAnimation), def("SetFocusTo", &SetFocusTo), def("ReleaseFocus", &ReleaseFocus);
 }

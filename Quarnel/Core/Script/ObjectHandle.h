@@ -89,11 +89,11 @@ namespace luabind {
 // From Lua: nil stays null, a dead handle is an error.
 template <class T>
 struct default_converter<T*, Quarnel::ScriptSupport::EnableIfHandleClass<T>>
-  : std::conditional_t<std::is_const_v<T>, detail::const_pointer_converter, detail::pointer_converter>
+    : std::conditional_t<std::is_const_v<T>, detail::const_pointer_converter, detail::pointer_converter>
 {
     using Base = std::conditional_t<std::is_const_v<T>, detail::const_pointer_converter, detail::pointer_converter>;
-    using Tag = std::conditional_t<std::is_const_v<T>, detail::by_const_pointer<std::remove_const_t<T>>,
-                                   detail::by_pointer<T>>;
+    using Tag =
+        std::conditional_t<std::is_const_v<T>, detail::by_const_pointer<std::remove_const_t<T>>, detail::by_pointer<T>>;
 
     T* apply(lua_State* L, Tag tag, int index)
     {
@@ -117,7 +117,7 @@ struct default_converter<T* const, Quarnel::ScriptSupport::EnableIfHandleClass<T
 
 template <class T>
 struct default_converter<T&, Quarnel::ScriptSupport::EnableIfHandleClass<T>>
-  : std::conditional_t<std::is_const_v<T>, detail::const_ref_converter, detail::ref_converter>
+    : std::conditional_t<std::is_const_v<T>, detail::const_ref_converter, detail::ref_converter>
 {
     using Base = std::conditional_t<std::is_const_v<T>, detail::const_ref_converter, detail::ref_converter>;
     using Tag = std::conditional_t<std::is_const_v<T>, detail::by_const_reference<std::remove_const_t<T>>,
@@ -144,8 +144,7 @@ struct default_converter<T&, Quarnel::ScriptSupport::EnableIfHandleClass<T>>
 };
 
 // By value: a copy of the live object; pushing a value gives Lua its own copy.
-template <class T>
-struct default_converter<T, Quarnel::ScriptSupport::EnableIfHandleClass<T>> : detail::value_converter
+template <class T> struct default_converter<T, Quarnel::ScriptSupport::EnableIfHandleClass<T>> : detail::value_converter
 {
     template <class U> U apply(lua_State* L, detail::by_value<U> tag, int index)
     {
@@ -167,7 +166,7 @@ template <class T> struct default_converter<Quarnel::ScriptSupport::SHandleToMak
 
 template <class T>
 struct default_converter<const Quarnel::ScriptSupport::SHandleToMake<T>, void>
-  : default_converter<Quarnel::ScriptSupport::SHandleToMake<T>, void>
+    : default_converter<Quarnel::ScriptSupport::SHandleToMake<T>, void>
 {
 };
 
