@@ -4,6 +4,7 @@
 #include "Kit/hgeResourceManager.h"
 #include "Quarnel/Core/Engine.h"
 #include "Quarnel/Core/KeyboardOwner.h"
+#include "Quarnel/Core/Script/ObjectHandle.h"
 #include "Quarnel/Core/ScriptUtilityFunctions.h"
 
 #include <luabind/luabind.hpp>
@@ -86,11 +87,25 @@ bool InputGetKeyState(int key)
            engine->GetKit()->Input_GetKeyState(key);
 }
 
-hgeAnimation* GetAnimation(const std::string& name)
+hgeResourceManager* KitResources()
 {
     PelfroFramework::CEngine* engine = PelfroFramework::GetEngine();
-    hgeResourceManager* resources = engine ? engine->GetResourceManager() : nullptr;
-    return resources ? resources->GetAnimation(name.c_str()) : nullptr;
+    return engine ? engine->GetResourceManager() : nullptr;
+}
+
+// The resource manager frees its animations at a purge: the script's handle lives while the
+// engine's manager holds that same animation under the name.
+luabind::object GetAnimation(const std::string& name, lua_State* L)
+{
+    hgeResourceManager* resources = KitResources();
+    hgeAnimation* animation = resources ? resources->GetAnimation(name.c_str()) : nullptr;
+    return Quarnel::ScriptSupport::HandleObject<hgeAnimation>(L, [name, animation]() -> hgeAnimation* {
+        hgeResourceManager* now = KitResources();
+        return animation && now && now->IsLoaded(RES_ANIMATION, name.c_str()) &&
+                       now->GetAnimation(name.c_str()) == animation
+                   ? animation
+                   : nullptr;
+    });
 }
 
 } // namespace

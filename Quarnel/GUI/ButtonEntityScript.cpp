@@ -63,6 +63,13 @@ void SetLeaveHandler(CButtonEntity* self, const std::string& name, const luabind
     self->SetEventHandlerOnLeave(name);
 }
 
+// The button's own copies, as handles: a new sprite replaces the copy, and the button may go.
+template <hgeSprite* (CButtonEntity::*Getter)() const> luabind::object GetSprite(CButtonEntity* self, lua_State* L)
+{
+    return Quarnel::ScriptSupport::OwnedByEntity<hgeSprite>(L, self,
+                                                            [](CButtonEntity* button) { return (button->*Getter)(); });
+}
+
 } // namespace
 
 bool RegisterButtonEntityScriptApi()
@@ -88,9 +95,9 @@ bool RegisterButtonEntityScriptApi()
                   .def("SetSpriteOver", &BySprite<static_cast<BySpriteSetter>(&CButtonEntity::SetSpriteOver)>)
                   .def("SetSpriteDown", &BySprite<static_cast<BySpriteSetter>(&CButtonEntity::SetSpriteDown)>)
                   .def("SetPressed", &Live<&CButtonEntity::SetPressed>::Call)
-                  .def("GetSpriteUp", &Live<&CButtonEntity::GetSpriteUp>::Call)
-                  .def("GetSpriteOver", &Live<&CButtonEntity::GetSpriteOver>::Call)
-                  .def("GetSpriteDown", &Live<&CButtonEntity::GetSpriteDown>::Call)
+                  .def("GetSpriteUp", &GetSprite<&CButtonEntity::GetSpriteUp>)
+                  .def("GetSpriteOver", &GetSprite<&CButtonEntity::GetSpriteOver>)
+                  .def("GetSpriteDown", &GetSprite<&CButtonEntity::GetSpriteDown>)
                   .def("UseRectAndTextureTestpoint", &Live<&CButtonEntity::UseRectAndTextureTestpoint>::Call)
                   .def("UseRectTestpointOnly", &Live<&CButtonEntity::UseRectTestpointOnly>::Call)
                   .def("DisableIfHidden", &Live<&CButtonEntity::DisableIfHidden>::Call)

@@ -5,6 +5,7 @@
 // "ScreenDidFinish" (when defined), a deleted one leaves the stack and, when it was
 // current, the stack's top becomes current. Owns no screen. Main thread only.
 
+#include "Quarnel/Core/Script/HandleClass.h"
 #include "Quarnel/GUI/ScreenExDelegate.h"
 
 #include <vector>
@@ -30,3 +31,8 @@ private:
 };
 
 } // namespace Quarnel
+
+// The game manager is the one controller scripts get, as a handle.
+template <> struct Quarnel::ScriptSupport::IsHandleClass<Quarnel::CScreenController> : std::true_type
+{
+};

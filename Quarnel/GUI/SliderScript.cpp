@@ -18,6 +18,13 @@ CSlider* CreateSlider()
     return Quarnel::ScriptSupport::CreateManaged<CSlider>("CreateSlider");
 }
 
+// The slider's own animation, as a handle: a new texture replaces it, and the slider may go.
+luabind::object GetNumbersAnimation(CSlider* self, lua_State* L)
+{
+    return Quarnel::ScriptSupport::OwnedByEntity<Quarnel::CAnimation>(
+        L, self, [](CSlider* slider) { return slider->GetNumbersAnimation(); });
+}
+
 } // namespace
 
 bool RegisterSliderScriptApi()
@@ -36,7 +43,7 @@ bool RegisterSliderScriptApi()
                   .def("SetFillTexture", &Live<&CSlider::SetFillTexture>::Call)
                   .def("SetKnobTexture", &Live<&CSlider::SetKnobTexture>::Call)
                   .def("SetNumbersTexture", &Live<&CSlider::SetNumbersTexture>::Call)
-                  .def("GetNumbersAnimation", &Live<&CSlider::GetNumbersAnimation>::Call),
+                  .def("GetNumbersAnimation", &GetNumbersAnimation),
               def("CreateSlider", &CreateSlider)];
     return true;
 }

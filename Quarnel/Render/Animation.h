@@ -10,6 +10,7 @@
 #include "Kit/hgeAnimation.h"
 #include "Quarnel/Core/Pointer.h"
 #include "Quarnel/Core/RefCounter.h"
+#include "Quarnel/Core/Script/HandleClass.h"
 #include "Quarnel/Render/ResourceManager.h"
 
 namespace Quarnel {

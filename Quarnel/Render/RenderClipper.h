@@ -5,6 +5,7 @@
 // rectangle is in screen pixels. Main thread only.
 
 #include "Kit/hgeRect.h"
+#include "Quarnel/Core/Script/HandleClass.h"
 
 namespace Quarnel {
 

@@ -93,7 +93,11 @@ CResourcePreloadManager* CResourcePreloadManager::Instance()
     if (!g_instance) {
         g_instance = new CResourcePreloadManager(DefaultServices());
         std::atexit(&DestroyInstance);
-        ScriptHost::Instance().SetGlobal("GResourcePreloadManager", g_instance);
+        CResourcePreloadManager* made = g_instance;
+        ScriptHost::Instance().SetGlobal(
+            "GResourcePreloadManager",
+            ScriptSupport::SHandleToMake<CResourcePreloadManager>{
+                [made]() -> CResourcePreloadManager* { return g_instance == made ? made : nullptr; }});
     }
     return g_instance;
 }

@@ -16,6 +16,8 @@
 // lives until the process ends; Shutdown (the application's destructor) stops and joins
 // the worker first. Every other operation: main thread (the worker is internal).
 
+#include "Quarnel/Core/Script/HandleClass.h"
+
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -139,3 +141,9 @@ private:
 };
 
 } // namespace Quarnel
+
+// Scripts hold the preloader through a handle: it is deleted at exit, before the Lua state
+// closes.
+template <> struct Quarnel::ScriptSupport::IsHandleClass<Quarnel::CResourcePreloadManager> : std::true_type
+{
+};

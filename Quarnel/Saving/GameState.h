@@ -10,6 +10,7 @@
 // removed or the state reloaded, it is then detached and no longer part of this state.
 // Main thread only.
 
+#include "Quarnel/Core/Script/HandleClass.h"
 #include "Quarnel/Saving/XMLDocument.h"
 
 #include <map>

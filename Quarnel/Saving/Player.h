@@ -3,6 +3,7 @@
 // element of a player's state file with the text forms of its values. The profile code
 // creates the records and keeps them until the game ends. Main thread only.
 
+#include "Quarnel/Core/Script/HandleClass.h"
 #include "Quarnel/Saving/GameState.h"
 #include "Quarnel/Saving/XMLDocument.h"
 

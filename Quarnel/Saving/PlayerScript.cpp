@@ -5,12 +5,36 @@
 
 #include <luabind/luabind.hpp>
 
+namespace {
+
+using Quarnel::CGameState;
+using Quarnel::SPlayer;
+
+// The player's own state, written in place by the scripts, as a handle that dies with the
+// player record.
+luabind::object GetGameState(const Quarnel::ScriptSupport::ObjectHandle<SPlayer>& player)
+{
+    if (!player.Get())
+        Quarnel::ScriptSupport::ThrowGone();
+    return Quarnel::ScriptSupport::HandleObject<CGameState>(ScriptHost::Instance().GetLuaState(),
+                                                            [player]() -> CGameState* {
+                                                                SPlayer* live = player.Get();
+                                                                return live ? &live->gameState : nullptr;
+                                                            });
+}
+
+void SetGameState(SPlayer& player, const CGameState& state)
+{
+    player.gameState = state;
+}
+
+} // namespace
+
 bool RegisterPlayerScriptApi()
 {
-    using Quarnel::SPlayer;
     lua_State* L = ScriptHost::Instance().GetLuaState();
     luabind::module(L)[luabind::class_<SPlayer>("SPlayer")
                            .def_readwrite("name", &SPlayer::name)
-                           .def_readwrite("gameState", &SPlayer::gameState)];
+                           .property("gameState", &GetGameState, &SetGameState)];
     return true;
 }

@@ -24,6 +24,13 @@ hgeAnimation* Animation(CAnimExEntity* self)
     return self->GetAnimation();
 }
 
+// For Lua a handle: the entity may change or lose its animation, or go.
+luabind::object GetAnimation(CAnimExEntity* self, lua_State* L)
+{
+    return Quarnel::ScriptSupport::OwnedByEntity<hgeAnimation>(
+        L, self, [](CAnimExEntity* entity) { return entity->GetAnimation(); });
+}
+
 void SetHotSpot(CAnimExEntity* self, float x, float y)
 {
     if (hgeAnimation* anim = Animation(self))
@@ -88,7 +95,7 @@ bool RegisterAnimExEntityScriptApi()
                   .def("SetColor", &SetColor)
                   .def("SetBlendMode", &SetBlendMode)
                   .def("SetMode", &SetMode)
-                  .def("GetAnimation", &Animation),
+                  .def("GetAnimation", &GetAnimation),
               def("CreateAnimationEntity", &Quarnel::ScriptSupport::CreateRegistered<CAnimExEntity>)];
     return true;
 }

@@ -10,6 +10,7 @@
 #include <luabind/luabind.hpp>
 
 #include <cstdint>
+#include <stdexcept>
 
 namespace {
 
@@ -18,11 +19,22 @@ using Quarnel::ScriptSupport::Live;
 using Quarnel::ScriptSupport::RequireLive;
 using Quarnel::ScriptSupport::RequireLiveOrNull;
 
+// The transform walk reads the parent at every render: a parent of another composition
+// could be deleted with its own sequence while this one still draws.
 void SetParentElement(CCompositionElement* self, CCompositionElement* parent)
 {
     RequireLive(self);
     RequireLiveOrNull(parent);
+    if (parent && (!self->GetOwnerSequence() || parent->GetOwnerSequence() != self->GetOwnerSequence()))
+        throw std::runtime_error("SetParentElement: the parent must be an element of the same composition");
     self->SetParentElement(parent);
+}
+
+// The element's own animation, dead with the element.
+luabind::object GetTexture(CCompositionElement* self, lua_State* L)
+{
+    return Quarnel::ScriptSupport::OwnedByEntity<Quarnel::CAnimation>(
+        L, self, [](CCompositionElement* element) { return element->GetTexture(); });
 }
 
 // Colour numbers above 2^31 arrive as Lua numbers beyond the int range.
@@ -47,7 +59,7 @@ bool RegisterCompositionElementScriptApi()
     lua_State* L = ScriptHost::Instance().GetLuaState();
     module(
         L)[class_<CCompositionElement, PelfroFramework::CEntity>("CompositionElement")
-               .def("GetTexture", &Live<&CCompositionElement::GetTexture>::Call)
+               .def("GetTexture", &GetTexture)
                .def("GetEffector", &Live<&CCompositionElement::GetEffector>::Call)
                .def("GetParentElement", &Live<&CCompositionElement::GetParentElement>::Call)
                .def("SetParentElement", &SetParentElement)

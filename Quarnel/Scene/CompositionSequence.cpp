@@ -81,6 +81,9 @@ void CCompositionSequence::RemoveElement(CCompositionElement* element)
     if (dropped.empty())
         return;
     element->m_owner = nullptr;
+    // Nor may it keep its own link: a walk that still holds it may hand it to another
+    // sequence, and its old parent goes with this one.
+    element->SetParentElement(nullptr);
     // Siblings chained to it must not keep a pointer to an element that may be deleted.
     for (const std::shared_ptr<CCompositionElement>& child : m_children)
         if (child->m_transformParent == element)

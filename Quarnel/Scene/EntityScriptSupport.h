@@ -5,6 +5,7 @@
 // rather than a crash.
 
 #include "Quarnel/Core/Engine.h"
+#include "Quarnel/Core/Script/ObjectHandle.h"
 #include "Quarnel/Scene/Entity.h"
 #include "Quarnel/Scene/EntityHandle.h"
 #include "Quarnel/Scene/EntityManager.h"
@@ -29,6 +30,21 @@ inline void RequireLiveOrNull(const PelfroFramework::CEntity* entity)
 {
     if (entity)
         RequireLive(entity);
+}
+
+// An object the entity owns or draws with (its sprite, its particle system), as a handle
+// for Lua: alive while the entity lives and still gives that same object through get; nil
+// when it gives none now.
+template <class T, class E, class Getter> luabind::object OwnedByEntity(lua_State* L, E* owner, Getter get)
+{
+    RequireLive(owner);
+    T* object = get(owner);
+    const EntityHandle<E> handle(owner);
+    return HandleObject<T>(L, [handle, object, get]() -> T* {
+        E* live = handle.Get();
+        return object && live && PelfroFramework::CEntity::IsLiveAddress(live) && get(live) == object ? object
+                                                                                                      : nullptr;
+    });
 }
 
 // "AttachTo" for a script class Self: both entities checked, a null parent ignored.

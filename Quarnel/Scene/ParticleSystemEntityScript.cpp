@@ -7,6 +7,17 @@
 
 #include <luabind/luabind.hpp>
 
+namespace {
+
+// A handle: a new description replaces the system, and the entity may go.
+luabind::object GetParticleSystem(Quarnel::CParticleSystemEntity* self, lua_State* L)
+{
+    return Quarnel::ScriptSupport::OwnedByEntity<hgeParticleSystem>(
+        L, self, [](Quarnel::CParticleSystemEntity* entity) { return entity->GetParticleSystem(); });
+}
+
+} // namespace
+
 bool RegisterParticleSystemEntityScriptApi()
 {
     using namespace luabind;
@@ -16,7 +27,7 @@ bool RegisterParticleSystemEntityScriptApi()
     lua_State* L = ScriptHost::Instance().GetLuaState();
     module(L)[class_<CParticleSystemEntity, CEntity>("CParticleSystemEntity")
                   .def(constructor<>())
-                  .def("GetParticleSystem", &Live<&CParticleSystemEntity::GetParticleSystem>::Call)
+                  .def("GetParticleSystem", &GetParticleSystem)
                   .def("SetGeneration", &Live<&CParticleSystemEntity::SetGeneration>::Call)
                   .def("AffectedByEntityAngle", &Live<&CParticleSystemEntity::AffectedByEntityAngle>::Call)
                   .def("AffectedByOpacity", &Live<&CParticleSystemEntity::AffectedByOpacity>::Call),

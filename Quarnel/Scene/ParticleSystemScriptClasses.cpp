@@ -1,6 +1,8 @@
 #include "Quarnel/Scene/ParticleSystemScriptClasses.h"
 
 #include "Kit/hgeParticleSystem.h"
+#include "Quarnel/Core/Script/ObjectHandle.h"
+#include "Quarnel/Core/Script/ScriptHost.h"
 #include "Quarnel/Scene/ParticleSystemEntity.h"
 
 #include <luabind/luabind.hpp>
@@ -18,6 +20,25 @@ void Stop(hgeParticleSystem* system, bool kill)
     system->Stop(kill);
 }
 
+using SystemHandle = Quarnel::ScriptSupport::ObjectHandle<hgeParticleSystem>;
+
+// The description inside the system, dead with it: scripts write its fields in place.
+luabind::object GetInfo(const SystemHandle& system)
+{
+    if (!system.Get())
+        Quarnel::ScriptSupport::ThrowGone();
+    return Quarnel::ScriptSupport::HandleObject<hgeParticleSystemInfo>(ScriptHost::Instance().GetLuaState(),
+                                                                       [system]() -> hgeParticleSystemInfo* {
+                                                                           hgeParticleSystem* live = system.Get();
+                                                                           return live ? &live->info : nullptr;
+                                                                       });
+}
+
+void SetInfo(hgeParticleSystem& system, const hgeParticleSystemInfo& info)
+{
+    system.info = info;
+}
+
 } // namespace
 
 luabind::scope ParticleSystemScriptClasses()
@@ -28,5 +49,5 @@ luabind::scope ParticleSystemScriptClasses()
            class_<hgeParticleSystem>("hgeParticleSystem")
                .def("Fire", &Fire)
                .def("Stop", &Stop)
-               .def_readwrite("info", &hgeParticleSystem::info);
+               .property("info", &GetInfo, &SetInfo);
 }

@@ -18,6 +18,7 @@ extern "C" {
 }
 
 #include "Quarnel/Core/Script/DeferredCallQueue.h"
+#include "Quarnel/Core/Script/ObjectHandle.h"
 
 #include <luabind/detail/call_function.hpp>
 #include <luabind/object.hpp>

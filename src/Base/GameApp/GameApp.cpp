@@ -132,7 +132,7 @@ bool GameApp::Init()
     manager->LoadPlayers();
     m_initialised = true;
     RegisterGameAppScriptApi();
-    ScriptHost::Instance().SetGlobal("APP", this);
+    ScriptHost::Instance().SetGlobal("APP", GameAppHandle(this));
     // Sets "Console" and calls "RegisterConsoleCommands"; drawn over the scene while shown.
     Quarnel::CConsole* console = Quarnel::CConsole::Instance();
     if (!console->GetParentElement())

@@ -16,6 +16,7 @@
 // kit's textures go with it. Main thread only.
 
 #include "Quarnel/Core/Application.h"
+#include "Quarnel/Core/Script/HandleClass.h"
 #include "Quarnel/Render/ResourceManager.h"
 #include "Quarnel/Scene/SceneResources.h"
 
@@ -84,3 +85,8 @@ private:
 
 // The running game application; null when none (or the engine is another kind).
 GameApp* GetGameApp();
+
+// Scripts hold the game application through a handle that dies with it.
+template <> struct Quarnel::ScriptSupport::IsHandleClass<GameApp> : std::true_type
+{
+};

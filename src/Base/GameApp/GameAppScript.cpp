@@ -73,7 +73,18 @@ template <typename Class> Class GameAppMethods(Class&& c)
                          .def("SetTrackMouseNotOverWindow", &SetTrackMouseNotOverWindow));
 }
 
+luabind::object ScriptGetGameApp()
+{
+    return luabind::object(ScriptHost::Instance().GetLuaState(), GameAppHandle(GetGameApp()));
+}
+
 } // namespace
+
+Quarnel::ScriptSupport::SHandleToMake<GameApp> GameAppHandle(GameApp* app)
+{
+    PelfroFramework::CEngine* engine = app;
+    return {[app, engine]() -> GameApp* { return engine && PelfroFramework::GetEngine() == engine ? app : nullptr; }};
+}
 
 bool RegisterGameAppScriptApi()
 {
@@ -83,8 +94,9 @@ bool RegisterGameAppScriptApi()
     // its base, the engine's methods and these both work on it. A host whose table lacks
     // "Engine" (a test's) gets the class without the base, which luabind cannot resolve.
     if (detail::class_registry::get_registry(L)->find_class(typeid(PelfroFramework::CEngine)))
-        module(L)[GameAppMethods(class_<GameApp, PelfroFramework::CEngine>("GameApp")), def("GetGameApp", &GetGameApp)];
+        module(L)[GameAppMethods(class_<GameApp, PelfroFramework::CEngine>("GameApp")),
+                  def("GetGameApp", &ScriptGetGameApp)];
     else
-        module(L)[GameAppMethods(class_<GameApp>("GameApp")), def("GetGameApp", &GetGameApp)];
+        module(L)[GameAppMethods(class_<GameApp>("GameApp")), def("GetGameApp", &ScriptGetGameApp)];
     return true;
 }

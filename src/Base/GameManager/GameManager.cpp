@@ -6,12 +6,14 @@
 #include "Quarnel/Core/Singleton.h"
 #include "Quarnel/GUI/ScreenEx.h"
 #include "src/Base/GameManager/EngineGameManagerHost.h"
+#include "src/Base/GameManager/GameManagerScript.h"
 #include "src/Base/GameManager/PlayerFiles.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <dirent.h>
 #include <stdexcept>
+#include <unordered_set>
 
 using Quarnel::PlayerPreferences;
 using Quarnel::SPlayer;
@@ -35,6 +37,13 @@ const char kGlobalDoStringLabel[] =
 // The manager whose constructor is running: GameInit.lua runs inside it, before the
 // singleton holds the instance.
 CGameManager* g_constructing = nullptr;
+
+// Managers in existence, for scripts' handles to the manager and its players.
+std::unordered_set<const CGameManager*>& LiveManagers()
+{
+    static std::unordered_set<const CGameManager*> live;
+    return live;
+}
 
 bool EndsWith(const std::string& text, const std::string& end)
 {
@@ -113,14 +122,23 @@ void ScheduleOnScreen(Quarnel::Timer* timer, std::function<void()> call, float d
 CGameManager::CGameManager(IGameManagerHost* host)
     : m_ownHost(host ? nullptr : new CEngineGameManagerHost()), m_host(host ? host : m_ownHost.get())
 {
+    LiveManagers().insert(this);
     CGameManager* outer = g_constructing;
     g_constructing = this;
-    ScriptHost::Instance().SetGlobal("GM", this);
+    ScriptHost::Instance().SetGlobal("GM", GameManagerHandle(this));
     ScriptHost::Instance().DoFile(kGameInitScript);
     g_constructing = outer;
 }
 
-CGameManager::~CGameManager() = default;
+CGameManager::~CGameManager()
+{
+    LiveManagers().erase(this);
+}
+
+bool CGameManager::IsLive(const CGameManager* manager)
+{
+    return LiveManagers().count(manager) != 0;
+}
 
 CGameManager* CGameManager::Instance()
 {

@@ -38,6 +38,8 @@ public:
     // being constructed (GameInit.lua runs inside the constructor) that one is returned,
     // so a script asking for it then does not make a second.
     static CGameManager* Instance();
+    // Whether that manager exists (scripts' references to it and its players ask).
+    static bool IsLive(const CGameManager* manager);
 
     // Users file = save folder + relativePath.
     void SetUsersFile(const std::string& relativePath);
@@ -126,3 +128,8 @@ void GlobalTimerPause();
 void GlobalTimerContinue();
 bool GlobalTimerPaused();
 void GlobalTimerClear();
+
+// Scripts hold the manager and its players through handles that die with it.
+template <> struct Quarnel::ScriptSupport::IsHandleClass<CGameManager> : std::true_type
+{
+};

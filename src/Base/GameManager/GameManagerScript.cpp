@@ -1,5 +1,6 @@
 #include "src/Base/GameManager/GameManagerScript.h"
 
+#include "Quarnel/Core/Script/ScriptHost.h"
 #include "Quarnel/Core/Timer/TimerHandle.h"
 #include "Quarnel/GUI/ScreenController.h"
 #include "src/Base/GameManager/GameManager.h"
@@ -12,19 +13,64 @@
 
 namespace {
 
-using PlayerList = std::vector<Quarnel::SPlayer*>;
+using Quarnel::SPlayer;
+using Quarnel::ScriptSupport::HandleObject;
 
-// Indices from 0; one at or past the size is a script error.
-Quarnel::SPlayer* GetListedPlayer(const PlayerList& list, unsigned index)
+// Scripts get a copy of the profile list, tied to the manager it came from.
+struct SPlayerList
 {
-    if (index >= list.size())
-        throw std::out_of_range("vector_players:get index out of range");
-    return list[index];
+    CGameManager* manager = nullptr;
+    std::vector<SPlayer*> players;
+};
+
+lua_State* LuaState()
+{
+    return ScriptHost::Instance().GetLuaState();
 }
 
-unsigned ListSize(const PlayerList& list)
+// The manager keeps every record it made until it goes (also a deleted profile's), so a
+// player's handle lives as long as its manager.
+luabind::object PlayerObject(CGameManager* manager, SPlayer* player)
 {
-    return static_cast<unsigned>(list.size());
+    return HandleObject<SPlayer>(LuaState(), [manager, player]() -> SPlayer* {
+        return player && CGameManager::IsLive(manager) ? player : nullptr;
+    });
+}
+
+// Indices from 0; one at or past the size is a script error.
+luabind::object GetListedPlayer(const SPlayerList& list, unsigned index)
+{
+    if (index >= list.players.size())
+        throw std::out_of_range("vector_players:get index out of range");
+    if (list.manager && !CGameManager::IsLive(list.manager))
+        Quarnel::ScriptSupport::ThrowGone();
+    return PlayerObject(list.manager, list.players[index]);
+}
+
+unsigned ListSize(const SPlayerList& list)
+{
+    return static_cast<unsigned>(list.players.size());
+}
+
+luabind::object GetPlayer(CGameManager& manager, const std::string& name)
+{
+    return PlayerObject(&manager, manager.GetPlayer(name));
+}
+
+luabind::object GetCurrPlayer(const CGameManager& manager)
+{
+    CGameManager* self = const_cast<CGameManager*>(&manager);
+    return PlayerObject(self, self->GetCurrPlayer());
+}
+
+SPlayerList GetPlayers(CGameManager& manager)
+{
+    return SPlayerList{&manager, manager.GetPlayers()};
+}
+
+luabind::object GetGameManager()
+{
+    return luabind::object(LuaState(), GameManagerHandle(CGameManager::Instance()));
 }
 
 Quarnel::CResourceManager& Resources()
@@ -62,18 +108,18 @@ void ScriptSetFontSettingsWhite(const std::string& font, float tracking, float s
 luabind::scope GameManagerScriptApi()
 {
     using namespace luabind;
-    return class_<PlayerList>("vector_players")
+    return class_<SPlayerList>("vector_players")
                .def(constructor<>())
                .def("get", &GetListedPlayer)
                .def("size", &ListSize),
            class_<CGameManager, Quarnel::CScreenController>("CGameManager")
-               .def("GetPlayer", &CGameManager::GetPlayer)
-               .def("GetCurrPlayer", &CGameManager::GetCurrPlayer)
+               .def("GetPlayer", &GetPlayer)
+               .def("GetCurrPlayer", &GetCurrPlayer)
                .def("SetCurrPlayer", &SetCurrPlayer)
                .def("AddPlayer", &CGameManager::AddPlayer)
                .def("DeletePlayer", &CGameManager::DeletePlayer)
                .def("GetProfilesCount", &CGameManager::GetProfilesCount)
-               .def("GetPlayers", &CGameManager::GetPlayers)
+               .def("GetPlayers", &GetPlayers)
                .def("IsDebugTasksMode", &CGameManager::IsDebugTasksMode)
                .def("SavePlayers", &CGameManager::SavePlayers)
                .def("GetMusicVolume", &CGameManager::GetMusicVolume)
@@ -85,7 +131,7 @@ luabind::scope GameManagerScriptApi()
                .def("GetShowCustomCursor", &CGameManager::GetShowCustomCursor)
                .def("SetShowCustomCursor", &CGameManager::SetShowCustomCursor)
                .def_readwrite("last_players_load_result_", &CGameManager::last_players_load_result_),
-           def("GetGameManager", &CGameManager::Instance),
+           def("GetGameManager", &GetGameManager),
            def("Timer", &DelayScriptFunctionCall),
            def("TimerDoString", &DelayScriptDoString),
            def("GTimerDoString", &DelayGlobalScriptDoString),
@@ -105,4 +151,9 @@ luabind::scope GameManagerScriptApi()
            def("PreCacheFont", &ScriptPreCacheFont),
            def("SetFontSettings", &ScriptSetFontSettings),
            def("SetFontSettings", &ScriptSetFontSettingsWhite);
+}
+
+Quarnel::ScriptSupport::SHandleToMake<CGameManager> GameManagerHandle(CGameManager* manager)
+{
+    return {[manager]() -> CGameManager* { return CGameManager::IsLive(manager) ? manager : nullptr; }};
 }

@@ -11,6 +11,14 @@
 // The function "Timer" is declared after the core's class "Timer" and takes its place as
 // the global "Timer"; timers that objects hand out keep the class's methods.
 
+#include "Quarnel/Core/Script/ObjectHandle.h"
+
+#include <luabind/object.hpp>
 #include <luabind/scope.hpp>
 
+class CGameManager;
+
 luabind::scope GameManagerScriptApi();
+
+// The manager as scripts hold it: a handle, dead once the manager is destroyed.
+Quarnel::ScriptSupport::SHandleToMake<CGameManager> GameManagerHandle(CGameManager* manager);

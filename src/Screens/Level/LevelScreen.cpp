@@ -82,6 +82,11 @@ CLevelScreen::~CLevelScreen()
     // ScriptCall reports an error of "OnDestroy" and stops it here.
     CallLevel("OnDestroy");
     m_levelObject = luabind::object();
+    // From here scripts' references to the level and its tasks are dead: the tasks go now
+    // and the members soon, while the screen is still an entity for a little longer.
+    EndScriptLife();
+    m_taskIndex.clear();
+    m_tasks.clear();
 }
 
 bool CLevelScreen::HasLevelObject() const
@@ -162,6 +167,11 @@ void CLevelScreen::AddTask(const CTask& task)
     auto entry = std::prev(m_tasks.end());
     for (const std::string& name : entry->GetObjects())
         m_taskIndex[name] = entry;
+}
+
+bool CLevelScreen::HoldsTask(const CTask* task) const
+{
+    return std::any_of(m_tasks.begin(), m_tasks.end(), [task](const CTask& own) { return &own == task; });
 }
 
 bool CLevelScreen::HasTaskObjects() const

@@ -47,6 +47,8 @@ public:
     bool HasTask(const std::string& key) const;
     bool HasTask(const CTask& task) const { return HasTask(task.GetTextSingular()); }
     std::list<CTask>& GetTasks() { return m_tasks; }
+    // Whether the task is one of this level's own (scripts' handles ask).
+    bool HoldsTask(const CTask* task) const;
 
     // Null once the child is gone.
     CScriptedGameScreen* GetPanel() const;

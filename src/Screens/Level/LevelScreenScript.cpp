@@ -31,6 +31,27 @@ bool HasTaskOf(const CLevelScreen* self, const CTask& task)
     return self->HasTask(task);
 }
 
+// The level's own task as a handle: dead once the level has freed its tasks.
+void PushTask(lua_State* L, CLevelScreen* screen, CTask* task)
+{
+    const Quarnel::ScriptSupport::EntityHandle<CLevelScreen> level(screen);
+    Quarnel::ScriptSupport::PushHandle<CTask>(L, [level, task]() -> CTask* {
+        CLevelScreen* live = level.Get();
+        return live && PelfroFramework::CEntity::IsLiveAddress(live) && live->HoldsTask(task) ? task : nullptr;
+    });
+}
+
+luabind::object GetTask(CLevelScreen* self, const std::string& objectName)
+{
+    RequireLive(self);
+    CTask& task = self->GetTask(objectName);
+    lua_State* L = ScriptHost::Instance().GetLuaState();
+    PushTask(L, self, &task);
+    luabind::object object(luabind::from_stack(L, -1));
+    lua_pop(L, 1);
+    return object;
+}
+
 // The iterator walks by position, so tasks added during the loop are reached too and a
 // screen deleted meanwhile ends the loop.
 int NextTask(lua_State* L)
@@ -38,7 +59,7 @@ int NextTask(lua_State* L)
     auto* screen = static_cast<CLevelScreen*>(lua_touserdata(L, lua_upvalueindex(1)));
     const auto serial = static_cast<uint64_t>(lua_tonumber(L, lua_upvalueindex(2)));
     const auto position = static_cast<size_t>(lua_tointeger(L, lua_upvalueindex(3)));
-    if (!PelfroFramework::CEntity::IsLive(screen, serial))
+    if (!PelfroFramework::CEntity::IsLive(screen, serial) || !PelfroFramework::CEntity::IsLiveAddress(screen))
         return 0;
     std::list<CTask>& tasks = screen->GetTasks();
     if (position >= tasks.size())
@@ -47,7 +68,7 @@ int NextTask(lua_State* L)
     std::advance(it, static_cast<std::ptrdiff_t>(position));
     lua_pushinteger(L, static_cast<lua_Integer>(position + 1));
     lua_replace(L, lua_upvalueindex(3));
-    luabind::object(L, &*it).push(L);
+    PushTask(L, screen, &*it);
     return 1;
 }
 
@@ -79,7 +100,7 @@ bool RegisterLevelScreenScriptApi()
                   .def("GetPanel", &Live<&CLevelScreen::GetPanel>::Call)
                   .def("GetInventory", &Live<&CLevelScreen::GetInventory>::Call)
                   .def("GetNTasks", &Live<&CLevelScreen::GetNTasks>::Call)
-                  .def("GetTask", &Live<&CLevelScreen::GetTask>::Call)
+                  .def("GetTask", &GetTask)
                   .def("HasTask", &HasTaskKey)
                   .def("HasTask", &HasTaskOf)
                   .def("DestroySelf", &Live<&CLevelScreen::DestroySelf>::Call),

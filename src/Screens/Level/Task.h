@@ -2,6 +2,8 @@
 // One task of a level: the objects still to be found under a localised caption, and those
 // found whose flight to the panel is still running. Copyable; the level keeps copies.
 
+#include "Quarnel/Core/Script/HandleClass.h"
+
 #include <string>
 #include <unordered_set>
 
@@ -32,4 +34,10 @@ private:
     std::unordered_set<std::string> m_remaining;
     std::unordered_set<std::string> m_animating;
     bool m_active = false;
+};
+
+// A task a script made is its own; one of a level's reaches Lua as a handle that dies with
+// the level (ObjectHandle.h).
+template <> struct Quarnel::ScriptSupport::IsHandleClass<CTask> : std::true_type
+{
 };

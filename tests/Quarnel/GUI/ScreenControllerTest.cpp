@@ -6,6 +6,7 @@
 #include "Quarnel/Scene/EntityManager.h"
 
 #include "GUIFixture.h"
+#include "Support/FixtureHandle.h"
 
 #include <vector>
 
@@ -118,7 +119,7 @@ TEST_F(ScreenControllerTest, DetachedScreensNoLongerReport)
 TEST_F(ScreenControllerTest, ScriptClassSetsAndGetsTheCurrentScreen)
 {
     CScreenEx* a = MakeScreen("a");
-    Put("controller", &m_controller);
+    luabind::globals(L())["T"]["controller"] = FixtureHandle(&m_controller);
     Put("a", a);
     ASSERT_TRUE(Run("T.controller:SetCurrentScreen(T.a) T.current = T.controller:GetCurrentScreen():GetName()"
                     "T.controller:SetCurrentScreen(nil) T.none = T.controller:GetCurrentScreen()"));

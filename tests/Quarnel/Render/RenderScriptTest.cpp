@@ -10,6 +10,7 @@
 #include "Quarnel/Render/RenderClipperScript.h"
 #include "Quarnel/Render/ResourceManager.h"
 #include "tools/ImageFiles.h"
+#include "Support/FixtureHandle.h"
 
 #include <luabind/luabind.hpp>
 
@@ -158,8 +159,8 @@ TEST_F(RenderScriptTest, ClipperMethodsGoThroughTheVirtualSlots)
     RecordingClipper clipper;
     Quarnel::CRenderClipper other;
     other.SetClippingRect(5, 5, 5, 5);
-    Host().SetGlobal("clipper", static_cast<Quarnel::CRenderClipper*>(&clipper));
-    Host().SetGlobal("other", &other);
+    Host().SetGlobal("clipper", FixtureHandle(static_cast<Quarnel::CRenderClipper*>(&clipper)));
+    Host().SetGlobal("other", FixtureHandle(&other));
     ASSERT_TRUE(Run("clipper:SetClippingRect(1, 2, 3, 4)\nclipper:ResetClippingRect()\n"
                     "clipper:AssignClippingRect(other)\nclipper, other = nil, nil"));
     EXPECT_EQ(clipper.calls, (std::vector<std::string>{"Set 10", "Reset", "Assign"}));

@@ -2,6 +2,7 @@
 #include "Quarnel/Saving/GameState.h"
 
 #include "SavingScriptTest.h"
+#include "Support/FixtureHandle.h"
 
 #include <unistd.h>
 
@@ -27,7 +28,7 @@ protected:
     void SetUp() override
     {
         SavingScriptTest::SetUp();
-        Host().SetGlobal("state", &m_state);
+        Host().SetGlobal("state", FixtureHandle(&m_state));
     }
 
     void TearDown() override
@@ -79,7 +80,7 @@ TEST_F(GameStateScriptTest, EngineOwnedStateLentToScriptsNeverWritesOnItsOwn)
     std::string path = m_dir / "lent.xml";
     {
         CGameState lent(path, CGameState::EWriteBack::Never);
-        Host().SetGlobal("lent", &lent);
+        Host().SetGlobal("lent", FixtureHandle(&lent));
         ASSERT_TRUE(Host().DoString("lent:AddState('a', '1')"));
         Host().SetGlobal("lent", luabind::object());
         ASSERT_TRUE(Collect(""));

@@ -2,6 +2,7 @@
 #include "Quarnel/Saving/Player.h"
 
 #include "SavingScriptTest.h"
+#include "Support/FixtureHandle.h"
 
 #include <memory>
 
@@ -22,7 +23,7 @@ protected:
         ASSERT_TRUE(seed.Save(m_statePath));
         m_seeded = TempDir::Read(m_statePath);
         m_player = std::make_unique<SPlayer>("Anna", m_statePath);
-        Host().SetGlobal("player", m_player.get());
+        Host().SetGlobal("player", FixtureHandle(m_player.get()));
     }
 
     void TearDown() override

@@ -176,6 +176,55 @@ TEST_F(CompositionScriptTest, SetVisibleAndBlendColourGoThroughTheVirtualOperati
     EXPECT_FALSE(Run("e:SetVisible(true)"));
 }
 
+// The transform walk reads the parent at every render: a parent outside the element's own
+// composition could be deleted with its sequence while the element still draws.
+TEST_F(CompositionScriptTest, TransformParentMustBeAnElementOfTheSameComposition)
+{
+    ASSERT_TRUE(Run("seq = CreateCompositionSequence() other = CreateCompositionSequence()"
+                    "e = CreateCompositionElement(orb) sibling = CreateCompositionElement(orb)"
+                    "stranger = CreateCompositionElement(orb) loose = CreateCompositionElement(orb)"
+                    "seq:AddElement(e) seq:AddElement(sibling) other:AddElement(stranger)"
+                    "other:SetDuration(0.05) seq:AttachTo(screen) other:AttachTo(screen) seq:Play() other:Play()"));
+    struct SCase
+    {
+        const char* call;
+        bool refused;
+    };
+    const SCase cases[] = {
+        {"e:SetParentElement(stranger)", true}, {"e:SetParentElement(other)", true},
+        {"e:SetParentElement(loose)", true},    {"loose:SetParentElement(e)", true},
+        {"e:SetParentElement(sibling)", false}, {"e:SetParentElement(nil)", false},
+        {"sibling:SetParentElement(e)", false},
+    };
+    for (const SCase& c : cases) {
+        EXPECT_EQ(!Run(c.call), c.refused) << c.call;
+        if (c.refused)
+            EXPECT_TRUE(Run("assert(" + std::string(c.call).substr(0, std::string(c.call).find(':')) +
+                            ":GetParentElement() ~= stranger)"));
+    }
+    EXPECT_NE(LogText().find("the parent must be an element of the same composition"), std::string::npos);
+    // The other sequence ends and destroys itself; this one goes on drawing.
+    for (int i = 0; i < 12; ++i)
+        Frame();
+    EXPECT_FALSE(Run("other:GetName()"));
+    EXPECT_TRUE(Run("assert(sibling:GetParentElement():GetName() == e:GetName())"));
+    Run("other, sibling, stranger, loose = nil");
+}
+
+// A clipper's argument that is a sequence already deleted.
+TEST_F(CompositionScriptTest, ClippingRectOfADeletedSequenceIsAScriptError)
+{
+    ASSERT_TRUE(Run("seq = CreateCompositionSequence() other = CreateCompositionSequence()"
+                    "seq:AttachTo(screen) other:AttachTo(screen) other:Destroy()"));
+    Frame();
+    Frame();
+    ASSERT_FALSE(Run("other:GetName()"));
+    EXPECT_TRUE(Run("seq:AssignClippingRect(seq)"));
+    EXPECT_FALSE(Run("seq:AssignClippingRect(other)"));
+    EXPECT_NE(LogText().find("no longer exists"), std::string::npos);
+    Run("other = nil");
+}
+
 TEST_F(CompositionScriptTest, FramesEffectorFactoryRegistersAndPlaysOnlyWithATarget)
 {
     ASSERT_TRUE(Run("fx = CreateFramesEffector() fx:SetKey(0, 0) fx:SetMode(4) played = fx:Play()"

@@ -568,6 +568,40 @@ TEST_F(CompositionTest, RemovedElementIsDeletedAndItsChildrenUnlinked)
     EXPECT_EQ(DrawnX(), (std::vector<float>{4}));
 }
 
+// An end action moves a chained element to another sequence while the walk still holds it;
+// the old sequence then goes, and the moved element's parent with it.
+TEST_F(CompositionTest, ElementMovedToAnotherSequenceLeavesItsParentBehind)
+{
+    CCompositionElement* parent = Element("parent", 1, 0);
+    CCompositionElement* moved = Element("moved", 5, 0);
+    auto* nested = new CCompositionSequence();
+    nested->SetDuration(kStep);
+    nested->SetDestroysOnEnd(false);
+    CCompositionSequence* from = Sequence({parent, moved, nested});
+    CCompositionSequence* to = Sequence({});
+    from->RegisterParentInfo("moved", "parent");
+    Quarnel::CPointer<CEndAction> action(new CEndAction()); // outlives both sequences
+    action->then = [from, to, moved](CCompositionSequence*) {
+        from->RemoveElement(moved);
+        to->AddElement(moved);
+        from->Destroy();
+    };
+    nested->SetEndAction(action.Get());
+    from->Play();
+    to->Play();
+    nested->Play();
+    Frame();
+    ASSERT_EQ(moved->GetParentElement(), parent);
+    Frame(); // the nested clock passes its duration
+    ASSERT_EQ(action->calls, 1);
+    EXPECT_EQ(moved->GetParentElement(), nullptr);
+    Frame();
+    Frame();
+    EXPECT_FALSE(CEntity::IsLiveAddress(parent));
+    EXPECT_TRUE(CEntity::IsLiveAddress(moved));
+    EXPECT_EQ(moved->GetOwnerSequence(), to);
+}
+
 TEST_F(CompositionTest, DestroyedSequenceTakesItsAttachedElementsAlong)
 {
     CCompositionElement* a = Element("a");

@@ -68,4 +68,32 @@ TEST_F(GameManagerScriptTest, GetGameManagerGivesTheOneManager)
     ScriptHost::Instance().DoString("First = nil Second = nil");
 }
 
+// The manager, its players, their states and the profile list kept after the manager was
+// destroyed (as a finaliser at exit may still use them): each use is a script error.
+TEST_F(GameManagerScriptTest, ManagerAndPlayersKeptAfterTheManagerGoesFailAsScriptErrors)
+{
+    auto manager = Restart();
+    ASSERT_TRUE(ScriptHost::Instance().DoString(
+        "GM:AddPlayer('Ann') GM:SetCurrPlayer('Ann') Kept = {gm = GM, player = GM:GetPlayer('Ann'),"
+        " current = GM:GetCurrPlayer(), list = GM:GetPlayers()} Kept.state = Kept.player.gameState"
+        " Kept.state:AddState('Visited', 'Hall')"));
+    EXPECT_EQ(Eval("Kept.current.gameState:HasState('Visited')"), "true"); // the player's own state
+    manager.reset();
+    const char* const uses[] = {"Kept.gm:GetProfilesCount()",
+                                "Kept.gm:GetPlayers()",
+                                "Kept.gm.last_players_load_result_",
+                                "Kept.gm:SetCurrentScreen(nil)",
+                                "Kept.player.name",
+                                "Kept.current.gameState",
+                                "Kept.state:HasState('Visited')",
+                                "Kept.state:AddState('Visited', 'Cellar')",
+                                "Kept.list:get(0).name"};
+    for (const char* use : uses)
+        EXPECT_NE(Eval(std::string("select(2, pcall(function() return ") + use + " end))").find("no longer exists"),
+                  std::string::npos)
+            << use;
+    EXPECT_EQ(Eval("Kept.list:size()"), "1"); // the script's own copy of the list
+    ScriptHost::Instance().DoString("Kept = nil collectgarbage()");
+}
+
 } // namespace

@@ -236,6 +236,38 @@ TEST_F(LevelScreenTest, TasksAreCopiesIndexedToTheLastTaskAdded)
     EXPECT_TRUE(level->HasTaskObjects());
 }
 
+// The level's own tasks, kept by a script after the level was deleted (a task made by the
+// script stays the script's): every use of them is a script error.
+TEST_F(LevelScreenTest, TasksKeptAfterTheLevelIsGoneFailAsScriptErrors)
+{
+    CLevelScreen* level = MakeLevel();
+    ASSERT_TRUE(Run(R"(
+        local level = play_field:GetLevelScreen()
+        T.own = CTask('task_a') T.own:AddObject('x') level:AddTask(T.own)
+        T.got = level:GetTask('x')
+        for task in level:GetTasks() do T.walked = task end
+        T.walk = level:GetTasks() -- an iterator kept for later
+    )"));
+    level->DestroySelf();
+    Steps(2);
+    EXPECT_FALSE(Run("play_field:GetLevelScreen():GetNTasks()"));
+    const char* const uses[] = {"T.got:GetTextSingular()",
+                                "T.walked:GetNumberOfObjects()",
+                                "T.got:OnObjectFound('x')",
+                                "T.walked:AddObject('y')",
+                                "T.got:HasObject('x')",
+                                "T.walked:GetNumberOfObjectsWithFindAnimationPlaying()",
+                                "T.got:IsActiveObjectTask()"};
+    for (const char* use : uses) {
+        ASSERT_TRUE(Run(std::string("T.ok, T.error = pcall(function() ") + use + " end)"));
+        EXPECT_FALSE(Get<bool>("ok")) << use;
+        EXPECT_NE(Get<std::string>("error").find("the object no longer exists"), std::string::npos) << use;
+    }
+    EXPECT_TRUE(Run("assert(T.walk() == nil)")); // the walk ends with its level
+    EXPECT_TRUE(Run("assert(T.own:GetNumberOfObjects() == 1)")); // the script's own task lives on
+    Run("T.got, T.walked, T.walk, T.own, T.error = nil collectgarbage()");
+}
+
 TEST_F(LevelScreenTest, MissingLocalisationKeysPrintTheConsoleLines)
 {
     StringTable::Instance().SetString("task_empty", "");

@@ -299,8 +299,8 @@ TEST_F(PlayFieldTest, StopAndGoHoldAndResumeSoundsAndMoviesBelow)
 // safe to use once the level screen is gone.
 TEST_F(PlayFieldTest, ScriptsConstructPlayFieldsForLiveLevelScreens)
 {
-    std::unique_ptr<Quarnel::CAnimation> animation(Opaque("own.png", 20, 20));
-    Put("animation", animation.get());
+    // Shared with the script, as the animation factories hand theirs out.
+    luabind::globals(L())["T"]["animation"] = Quarnel::CPointer<Quarnel::CAnimation>(Opaque("own.png", 20, 20));
     ASSERT_TRUE(Run("T.level = play_field:GetLevelScreen() T.field = CPlayField(T.level) T.field:SetName('own')"));
     auto* field = Get<CPlayField*>("field");
     ASSERT_NE(field, m_field);
