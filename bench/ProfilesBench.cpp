@@ -1,6 +1,8 @@
 // Saving the players as a level does at every find: the current player's progress changes,
-// then SavePlayers, with 4 and with 1,000 profiles of 20 found objects each. The time is
-// the main thread's, that is what the find costs the frame.
+// then SavePlayers, with 4 and with 1,000 profiles of 20 found objects each.
+// BM_FindSave is the main thread's time, what the find costs the frame; the writes of the
+// find before are finished, untimed, as they are when a player finds the next object.
+// BM_FindSaveToDisk adds the wait until the files are on disk: the whole work of a find.
 #include "Quarnel/Core/GameLog.h"
 #include "Quarnel/Core/Script/ScriptHost.h"
 #include "src/Base/GameManager/GameManager.h"
@@ -56,6 +58,7 @@ struct SProfiles
         }
         manager->SelectPlayer("Player 0", true);
         manager->SavePlayers();
+        manager->FinishSaving();
     }
     ~SProfiles()
     {
@@ -78,8 +81,24 @@ void BM_FindSave(benchmark::State& s)
     for (auto _ : s) {
         state.SetState("LastFound", std::to_string(find++), "DemoLevel");
         benchmark::DoNotOptimize(profiles.manager->SavePlayers());
+        s.PauseTiming();
+        profiles.manager->FinishSaving();
+        s.ResumeTiming();
     }
 }
-BENCHMARK(BM_FindSave)->Arg(4)->Arg(1000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_FindSave)->Arg(4)->Arg(1000)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+void BM_FindSaveToDisk(benchmark::State& s)
+{
+    SProfiles profiles(static_cast<int>(s.range(0)));
+    Quarnel::CGameState& state = profiles.manager->GetCurrPlayer()->gameState;
+    int find = 0;
+    for (auto _ : s) {
+        state.SetState("LastFound", std::to_string(find++), "DemoLevel");
+        profiles.manager->SavePlayers();
+        benchmark::DoNotOptimize(profiles.manager->FinishSaving());
+    }
+}
+BENCHMARK(BM_FindSaveToDisk)->Arg(4)->Arg(1000)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 } // namespace

@@ -251,8 +251,8 @@ TEST_F(GameAppTest, StartsToTheMenuAndDrawsIt)
         ASSERT_NE(menu, nullptr);
         EXPECT_EQ(CGameManager::Instance()->GetCurrentScreen(), menu);
         EXPECT_EQ(menu->GetOpacity(), 1.0f);
-        for (const char* name : {"MainMenu.NameField", "MainMenu.Players", "MainMenu.Play", "MainMenu.Credits",
-                                 "MainMenu.Exit"})
+        for (const char* name :
+             {"MainMenu.NameField", "MainMenu.Players", "MainMenu.Play", "MainMenu.Credits", "MainMenu.Exit"})
             EXPECT_NE(manager->FindEntity(name), nullptr) << name;
         // Beside it the demo scene: a screen faded in with its sparks and its composition.
         auto* scene = dynamic_cast<Quarnel::CScreenEx*>(manager->FindEntity("DemoScreen"));
@@ -561,7 +561,9 @@ TEST_F(GameAppTest, FindsInTheDemoLevelAreKeptForTheNextStart)
         CLevelScreen* level = CurrentLevel();
         // And the key taken as the level's click takes it.
         level->CallLevel("OnObjectMouseDown", level->GetPlayField()->GetObject("Key"), 1);
-        // Saved at once: a kill of the process now loses nothing.
+        // Saved at once, on the players' writer thread: once it has written, a kill of the
+        // process loses nothing.
+        ASSERT_TRUE(CGameManager::Instance()->FinishSaving());
         const std::string saved = TempDir::Read(stateFile);
         EXPECT_NE(saved.find("Value=\"Ball1\""), std::string::npos) << saved;
         EXPECT_NE(saved.find("Value=\"Star1\""), std::string::npos) << saved;
@@ -664,6 +666,7 @@ TEST_F(GameAppTest, FindingEverythingEndsTheLevelWithACaptionBackInTheMenu)
         ASSERT_NE(again, nullptr);
         EXPECT_TRUE(again->GetPlayField()->HasObject("Ball1"));
         EXPECT_TRUE(again->IsTaskObject("Box"));
+        ASSERT_TRUE(CGameManager::Instance()->FinishSaving());
         EXPECT_EQ(TempDir::Read(StateFile("Tamsin")).find("Complete"), std::string::npos);
     })) << "the level's end";
 }
