@@ -251,8 +251,8 @@ TEST_F(GameAppTest, StartsToTheMenuAndDrawsIt)
         ASSERT_NE(menu, nullptr);
         EXPECT_EQ(CGameManager::Instance()->GetCurrentScreen(), menu);
         EXPECT_EQ(menu->GetOpacity(), 1.0f);
-        for (const char* name :
-             {"MainMenu.NameField", "MainMenu.Players", "MainMenu.Play", "MainMenu.Credits", "MainMenu.Exit"})
+        for (const char* name : {"MainMenu.NameField", "MainMenu.Players", "MainMenu.Play", "MainMenu.Credits",
+                                 "MainMenu.Exit"})
             EXPECT_NE(manager->FindEntity(name), nullptr) << name;
         // Beside it the demo scene: a screen faded in with its sparks and its composition.
         auto* scene = dynamic_cast<Quarnel::CScreenEx*>(manager->FindEntity("DemoScreen"));
