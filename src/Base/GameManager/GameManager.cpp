@@ -183,7 +183,12 @@ std::string CGameManager::DataFolder() const
 
 std::string CGameManager::StateFilePath(const std::string& name) const
 {
-    return DataFolder() + EncodeStateFileName(name) + kStateFileSuffix;
+    return DataFolder() + StateFileName(name);
+}
+
+std::string CGameManager::StateFileName(const std::string& name)
+{
+    return EncodeStateFileName(name) + kStateFileSuffix;
 }
 
 SPlayer* CGameManager::FindExact(const std::string& name) const
@@ -231,7 +236,7 @@ bool CGameManager::AddPlayer(const std::string& name)
         // A save still on its way could bring the file back after the removal.
         m_writer->Wait();
         RemoveFile(StateFilePath(name));
-        m_written.erase(FileNameOf(StateFilePath(name)));
+        m_written.erase(StateFileName(name));
     }
     SPlayer* player = MakeRecord(name, StateFilePath(name));
     // Reads go through the case-blind resolver, which may have found another player's file.
@@ -252,7 +257,7 @@ bool CGameManager::DeletePlayer(const std::string& name)
     m_players.erase(at);
     m_writer->Wait();
     RemoveFile(StateFilePath(name));
-    m_written.erase(FileNameOf(StateFilePath(name)));
+    m_written.erase(StateFileName(name));
     if (m_currentPlayer && m_currentPlayer->name == name)
         SelectPlayer(m_players.empty() ? std::string() : m_players.front()->name, false);
     return true;
@@ -329,7 +334,7 @@ bool CGameManager::LoadPlayers()
         }
         std::set<std::string> listedFiles;
         for (const std::string& name : names)
-            listedFiles.insert(FileNameOf(StateFilePath(name)));
+            listedFiles.insert(StateFileName(name));
         for (const std::string& name : names) {
             std::string path;
             XMLDocument state(Quarnel::kDataElementName);
@@ -348,7 +353,7 @@ bool CGameManager::LoadPlayers()
                 SPlayer* player = MakeRecord(name, path);
                 Quarnel::LoadPreferences(player->preferences, path);
                 m_players.push_back(player);
-                std::string own = FileNameOf(StateFilePath(name));
+                std::string own = StateFileName(name);
                 if (FileNameOf(path) == own)
                     m_written.insert_or_assign(own, StateFileContentOf(*player));
                 continue;
@@ -381,11 +386,11 @@ std::set<std::string> CGameManager::KeptFileNames() const
 {
     std::set<std::string> kept;
     for (const SPlayer* player : m_players) {
-        kept.insert(FileNameOf(StateFilePath(player->name)));
+        kept.insert(StateFileName(player->name));
         kept.insert(FileNameOf(player->gameState.GetPath()));
     }
     for (const std::string& name : m_heldBack)
-        kept.insert(FileNameOf(StateFilePath(name)));
+        kept.insert(StateFileName(name));
     return kept;
 }
 
@@ -410,16 +415,16 @@ bool CGameManager::SavePlayers()
     // State files first: a users file on disk never lists a profile whose file is not.
     std::vector<Quarnel::CBackgroundFileWriter::SFile> files;
     std::vector<std::string> names;
+    names.reserve(m_players.size() + m_heldBack.size());
     for (SPlayer* player : m_players) {
         names.push_back(player->name);
-        std::string path = StateFilePath(player->name);
-        std::string name = FileNameOf(path);
+        std::string name = StateFileName(player->name);
         auto written = m_written.find(name);
         if (written != m_written.end() && HoldsContent(*player, written->second))
             continue;
         XMLDocument state(kStateRootElementName);
         BuildStateDocument(*player, state);
-        files.push_back({PlayerFileDiskPath(path, true), state.GetFileText(), {}});
+        files.push_back({PlayerFileDiskPath(DataFolder() + name, true), state.GetFileText(), {}});
         m_written.insert_or_assign(name, StateFileContentOf(*player));
     }
     names.insert(names.end(), m_heldBack.begin(), m_heldBack.end());

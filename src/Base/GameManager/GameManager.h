@@ -97,6 +97,8 @@ public:
 
     // The state file of a profile name: save folder + "data\" + encoded name + "_state.xml".
     std::string StateFilePath(const std::string& name) const;
+    // Its file name alone: the encoded name + "_state.xml".
+    static std::string StateFileName(const std::string& name);
 
     // "", "profiles list corrupted" or "profile corrupted:" + name: the last problem found.
     std::string last_players_load_result_;
