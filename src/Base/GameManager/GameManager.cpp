@@ -326,6 +326,7 @@ bool CGameManager::LoadPlayers()
     case EPlayerFileRead::Sound: {
         m_players.clear();
         m_heldBack.clear();
+        m_heldBackFiles.clear();
         std::vector<std::string> names;
         std::string currentName;
         if (!ReadProfileNames(users, names, currentName)) {
@@ -362,6 +363,7 @@ bool CGameManager::LoadPlayers()
                 currentName.clear();
             if (read == EPlayerFileRead::Unreadable) {
                 m_heldBack.push_back(name);
+                m_heldBackFiles.push_back(FileNameOf(path));
                 CGameLog::Warning("Cannot read the player file {}; the profile is kept for later", {path});
                 continue;
             }
@@ -391,6 +393,7 @@ std::set<std::string> CGameManager::KeptFileNames() const
     }
     for (const std::string& name : m_heldBack)
         kept.insert(StateFileName(name));
+    kept.insert(m_heldBackFiles.begin(), m_heldBackFiles.end());
     return kept;
 }
 

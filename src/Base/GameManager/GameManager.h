@@ -128,6 +128,8 @@ private:
     // Listed profiles whose state file is there but could not be read: kept in the users
     // file and their files left alone, so a passing read failure loses nothing.
     std::vector<std::string> m_heldBack;
+    // The names of the files they were found under.
+    std::vector<std::string> m_heldBackFiles;
     // The users file is there but could not be read: never written over.
     bool m_usersFileUnreadable = false;
 
