@@ -202,6 +202,30 @@ bool WriteThroughTemporary(const std::string& path, const std::string& bytes, st
 
 } // namespace
 
+std::string TargetOfStrayTemporary(const std::string& name)
+{
+    // Read from the end: the target's name may hold ".tmp." itself.
+    auto digitsBefore = [&name](size_t end) {
+        size_t begin = end;
+        while (begin > 0 && name[begin - 1] >= '0' && name[begin - 1] <= '9')
+            --begin;
+        return begin;
+    };
+    size_t counter = digitsBefore(name.size());
+    if (counter == name.size() || counter == 0 || name[counter - 1] != '.')
+        return std::string();
+    size_t pidEnd = counter - 1;
+    size_t pidBegin = digitsBefore(pidEnd);
+    const std::string mark = ".tmp.";
+    if (pidBegin == pidEnd || pidBegin <= mark.size() || name.compare(pidBegin - mark.size(), mark.size(), mark) != 0)
+        return std::string();
+    std::string target = name.substr(0, pidBegin - mark.size());
+    long pid = TemporaryOwner(name, target);
+    if (pid == 0 || pid == long(getpid()) || kill(pid_t(pid), 0) == 0 || errno != ESRCH)
+        return std::string();
+    return target;
+}
+
 bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string* error)
 {
     return WriteThroughTemporary(path, bytes, error, true);

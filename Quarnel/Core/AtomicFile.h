@@ -34,6 +34,12 @@ void SetFileWriteHookForTesting(FileWriteHook hook, size_t chunkSize = 0);
 // path left when killed mid-write (their process no longer runs) are removed.
 bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string* error = nullptr);
 
+// For the name of one of the temporary files these writers make (the target's name, ".tmp.",
+// the writer's process id, ".", a counter) that a writer killed mid-write left, its process
+// no longer running: the target's name. Empty for every other name, and for the temporary
+// files of running processes (this one's included), which may be writes in progress.
+std::string TargetOfStrayTemporary(const std::string& name);
+
 // The same for a file that must not be replaced: fails, leaving the existing file as it is,
 // when path exists, even when another writer makes it meanwhile.
 bool WriteNewFileAtomically(const std::string& path, const std::string& bytes, std::string* error = nullptr);

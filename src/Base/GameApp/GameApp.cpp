@@ -210,6 +210,8 @@ void GameApp::PerformExit()
     if (m_hge)
         m_hge->Ini_SetInt("SYSTEM", "Windowed", m_hge->System_GetState(HGE_WINDOWED) ? 1 : 0);
     CGameManager::Instance()->SavePlayers();
+    // The game must not end with the players still on their way to disk.
+    CGameManager::Instance()->FinishSaving();
 }
 
 void GameApp::DisplayMessage(const std::string& caption, const std::string& text)

@@ -10,9 +10,12 @@
 #include "src/Base/GameManager/PlayerFiles.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <dirent.h>
+#include <fcntl.h>
 #include <stdexcept>
+#include <unistd.h>
 #include <unordered_set>
 
 using Quarnel::PlayerPreferences;
@@ -50,19 +53,54 @@ bool EndsWith(const std::string& text, const std::string& end)
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
+// Removes the file of exactly that name, never one whose name differs only in case.
 void RemoveFile(const std::string& path)
 {
-    std::remove(PathResolver::ToSlashPath(path).c_str());
+    std::remove(PlayerFileDiskPath(path, false).c_str());
+}
+
+// Renames without replacing an existing file; false with errno set.
+bool RenameNoReplace(const std::string& from, const std::string& to)
+{
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    // A file system without the no-replace rename: a hard link fails on an existing name too.
+    if (link(from.c_str(), to.c_str()) != 0)
+        return false;
+    unlink(from.c_str());
+    return true;
 }
 
 // Moves a damaged file out of the way rather than deleting it, so it can still be looked at.
+// Each copy set aside keeps a name of its own (".corrupt", then ".2.corrupt", ".3.corrupt"
+// and on), so a file damaged again does not replace the earlier copy.
 void SetAside(const std::string& path)
 {
     std::string from = PathResolver::ToSlashPath(path);
     std::string to = from + kSetAsideSuffix;
-    if (std::rename(from.c_str(), to.c_str()) != 0)
+    bool moved = false;
+    for (int copy = 2; !(moved = RenameNoReplace(from, to)) && errno == EEXIST; ++copy)
+        to = from + "." + std::to_string(copy) + kSetAsideSuffix;
+    if (moved)
+        CGameLog::Warning("The damaged player file {} was set aside as {}", {from, FileNameOf(to)});
+    else
         CGameLog::Warning("Cannot move the damaged player file {} aside", {from});
     PathResolver::Instance().Invalidate();
+}
+
+// Reads a state file through the case-blind resolver, as every read of the game does,
+// except that the file of another listed profile (a name that differs only in case) is
+// never taken: this profile's own file is then missing. path gets the file read.
+EPlayerFileRead ReadStateFile(const std::string& wanted, const std::set<std::string>& listedFiles,
+                              XMLDocument& document, std::string& path)
+{
+    path = PathResolver::Instance().ResolvePath(wanted);
+    std::string found = FileNameOf(path);
+    if (found != FileNameOf(wanted) && listedFiles.count(found))
+        return EPlayerFileRead::Missing;
+    return ReadPlayerFile(path, Quarnel::kDataElementName, document);
 }
 
 // A timer a script gave, or the current screen's; throws (a script error) for a timer
@@ -120,7 +158,11 @@ void ScheduleOnScreen(Quarnel::Timer* timer, std::function<void()> call, float d
 } // namespace
 
 CGameManager::CGameManager(IGameManagerHost* host)
-    : m_ownHost(host ? nullptr : new CEngineGameManagerHost()), m_host(host ? host : m_ownHost.get())
+    : m_ownHost(host ? nullptr : new CEngineGameManagerHost()), m_host(host ? host : m_ownHost.get()),
+      m_writer(std::make_unique<Quarnel::CBackgroundFileWriter>([](const std::string& path, const std::string& error) {
+          ReportUnsavedPlayerFile(path, error);
+          CGameLog::Warning("Players not saved completely: a player file could not be written");
+      }))
 {
     LiveManagers().insert(this);
     CGameManager* outer = g_constructing;
@@ -159,7 +201,12 @@ std::string CGameManager::DataFolder() const
 
 std::string CGameManager::StateFilePath(const std::string& name) const
 {
-    return DataFolder() + EncodeStateFileName(name) + kStateFileSuffix;
+    return DataFolder() + StateFileName(name);
+}
+
+std::string CGameManager::StateFileName(const std::string& name)
+{
+    return EncodeStateFileName(name) + kStateFileSuffix;
 }
 
 SPlayer* CGameManager::FindExact(const std::string& name) const
@@ -203,8 +250,12 @@ bool CGameManager::AddPlayer(const std::string& name)
         return false;
     // Behind an unread users file the file may well be a listed player's; nothing is
     // written in that state anyway.
-    if (!m_usersFileUnreadable)
+    if (!m_usersFileUnreadable) {
+        // A save still on its way could bring the file back after the removal.
+        m_writer->Wait();
         RemoveFile(StateFilePath(name));
+        m_written.erase(StateFileName(name));
+    }
     SPlayer* player = MakeRecord(name, StateFilePath(name));
     // Reads go through the case-blind resolver, which may have found another player's file.
     player->gameState.Clear();
@@ -222,7 +273,9 @@ bool CGameManager::DeletePlayer(const std::string& name)
     if (at == m_players.end())
         return false;
     m_players.erase(at);
+    m_writer->Wait();
     RemoveFile(StateFilePath(name));
+    m_written.erase(StateFileName(name));
     if (m_currentPlayer && m_currentPlayer->name == name)
         SelectPlayer(m_players.empty() ? std::string() : m_players.front()->name, false);
     return true;
@@ -253,8 +306,8 @@ bool SetCurrPlayer(CGameManager& manager, const std::string& name)
 
 void CGameManager::SetAsideDamagedFiles()
 {
-    SetAside(m_usersFile);
-    std::string folder = PathResolver::ToSlashPath(DataFolder());
+    SetAside(PathResolver::Instance().ResolvePath(m_usersFile));
+    std::string folder = PlayerFolderDiskPath(DataFolder(), false);
     std::vector<std::string> damaged;
     if (DIR* dir = opendir(folder.c_str())) {
         while (dirent* entry = readdir(dir)) {
@@ -270,6 +323,10 @@ void CGameManager::SetAsideDamagedFiles()
 
 bool CGameManager::LoadPlayers()
 {
+    // Whatever is still on its way to disk lands before anything is read back.
+    FinishSaving();
+    m_written.clear();
+    m_usersWritten = false;
     last_players_load_result_.clear();
     m_usersFileUnreadable = false;
     XMLDocument users(kUsersRootElementName);
@@ -287,22 +344,27 @@ bool CGameManager::LoadPlayers()
     case EPlayerFileRead::Sound: {
         m_players.clear();
         m_heldBack.clear();
+        m_heldBackFiles.clear();
         std::vector<std::string> names;
         std::string currentName;
         if (!ReadProfileNames(users, names, currentName)) {
             last_players_load_result_ = kProfilesListCorrupted;
             break;
         }
+        std::set<std::string> listedFiles;
+        for (const std::string& name : names)
+            listedFiles.insert(StateFileName(name));
         for (const std::string& name : names) {
-            std::string path = StateFilePath(name);
+            std::string path;
             XMLDocument state(Quarnel::kDataElementName);
-            EPlayerFileRead read = ReadPlayerFile(path, Quarnel::kDataElementName, state);
+            EPlayerFileRead read = ReadStateFile(StateFilePath(name), listedFiles, state, path);
             std::string legacy = LegacyStateFilePath(name);
             if (read == EPlayerFileRead::Missing && !legacy.empty()) {
                 // Saved before names were encoded; the next save writes the encoded name.
                 XMLDocument old(Quarnel::kDataElementName);
-                if (ReadPlayerFile(legacy, Quarnel::kDataElementName, old) == EPlayerFileRead::Sound) {
-                    path = legacy;
+                std::string legacyPath;
+                if (ReadStateFile(legacy, listedFiles, old, legacyPath) == EPlayerFileRead::Sound) {
+                    path = legacyPath;
                     read = EPlayerFileRead::Sound;
                 }
             }
@@ -310,12 +372,16 @@ bool CGameManager::LoadPlayers()
                 SPlayer* player = MakeRecord(name, path);
                 Quarnel::LoadPreferences(player->preferences, path);
                 m_players.push_back(player);
+                std::string own = StateFileName(name);
+                if (FileNameOf(path) == own)
+                    m_written.insert_or_assign(own, StateFileContentOf(*player));
                 continue;
             }
             if (currentName == name)
                 currentName.clear();
             if (read == EPlayerFileRead::Unreadable) {
                 m_heldBack.push_back(name);
+                m_heldBackFiles.push_back(FileNameOf(path));
                 CGameLog::Warning("Cannot read the player file {}; the profile is kept for later", {path});
                 continue;
             }
@@ -336,26 +402,77 @@ bool CGameManager::LoadPlayers()
     return true;
 }
 
+std::set<std::string> CGameManager::KeptFileNames() const
+{
+    std::set<std::string> kept;
+    for (const SPlayer* player : m_players) {
+        kept.insert(StateFileName(player->name));
+        kept.insert(FileNameOf(player->gameState.GetPath()));
+    }
+    for (const std::string& name : m_heldBack)
+        kept.insert(StateFileName(name));
+    kept.insert(m_heldBackFiles.begin(), m_heldBackFiles.end());
+    return kept;
+}
+
+void CGameManager::ForgetFailedWrites()
+{
+    for (const std::string& path : m_writer->TakeFailedPaths()) {
+        m_writeFailed = true;
+        std::string name = FileNameOf(path);
+        m_written.erase(name);
+        if (name == FileNameOf(m_usersFile))
+            m_usersWritten = false;
+    }
+}
+
 bool CGameManager::SavePlayers()
 {
     if (m_usersFileUnreadable) {
         CGameLog::Warning("Players not saved: the players file {} could not be read", {m_usersFile});
         return false;
     }
-    bool saved = true;
+    ForgetFailedWrites();
+    // State files first: a users file on disk never lists a profile whose file is not.
+    std::vector<Quarnel::CBackgroundFileWriter::SFile> files;
     std::vector<std::string> names;
+    names.reserve(m_players.size() + m_heldBack.size());
     for (SPlayer* player : m_players) {
         names.push_back(player->name);
+        std::string name = StateFileName(player->name);
+        auto written = m_written.find(name);
+        if (written != m_written.end() && HoldsContent(*player, written->second))
+            continue;
         XMLDocument state(kStateRootElementName);
         BuildStateDocument(*player, state);
-        saved = SavePlayerFile(state, StateFilePath(player->name)) && saved;
+        files.push_back({PlayerFileDiskPath(DataFolder() + name, true), state.GetFileText(), {}});
+        m_written.insert_or_assign(name, StateFileContentOf(*player));
     }
     names.insert(names.end(), m_heldBack.begin(), m_heldBack.end());
-    XMLDocument users(kUsersRootElementName);
-    BuildUsersDocument(names, m_currentPlayer ? m_currentPlayer->name : std::string(), users);
-    saved = SavePlayerFile(users, m_usersFile) && saved;
-    if (!saved)
-        CGameLog::Warning("Players not saved completely: a player file could not be written");
+    std::string current = m_currentPlayer ? m_currentPlayer->name : std::string();
+    if (!m_usersWritten || names != m_writtenNames || current != m_writtenCurrent) {
+        XMLDocument users(kUsersRootElementName);
+        BuildUsersDocument(names, current, users);
+        // Only once the users file no longer lists them do the files of deleted profiles go.
+        auto removeUnlisted = [folder = PlayerFolderDiskPath(DataFolder(), true), kept = KeptFileNames(),
+                               usersName = FileNameOf(m_usersFile)] {
+            RemoveUnlistedPlayerFiles(folder, kept, usersName);
+        };
+        files.push_back({PlayerFileDiskPath(m_usersFile, true), users.GetFileText(), removeUnlisted});
+        m_usersWritten = true;
+        m_writtenNames = names;
+        m_writtenCurrent = current;
+    }
+    m_writer->Write(std::move(files));
+    return true;
+}
+
+bool CGameManager::FinishSaving()
+{
+    m_writer->Wait();
+    ForgetFailedWrites();
+    bool saved = !m_writeFailed;
+    m_writeFailed = false;
     return saved;
 }
 

@@ -9,17 +9,25 @@
 // the manager exists (its constructor sets the Lua global "GM" and runs
 // "data/Scripts/GameInit.lua"); GetGlobalTimer, which it updates each frame unless paused
 // and on which it schedules its own actions (the manager never updates it); GetCurrPlayer
-// for the full-screen preference after a window toggle; SavePlayers at exit.
+// for the full-screen preference after a window toggle; SavePlayers and FinishSaving at exit.
+//
+// The player files are written on a thread of the manager's own (CBackgroundFileWriter),
+// so a save costs the frame no wait for the disk; reads and deletions of player files
+// wait for it first, and so does the destructor.
 //
 // The manager owns every player record it makes and keeps it until it is destroyed at
 // program exit, also after the profile was deleted, since scripts may still hold it.
 // Main thread only.
 
+#include "Quarnel/Core/BackgroundFileWriter.h"
 #include "Quarnel/Core/Timer/Timer.h"
 #include "Quarnel/GUI/ScreenController.h"
 #include "Quarnel/Saving/Player.h"
+#include "src/Base/GameManager/PlayerFiles.h"
 
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -46,11 +54,20 @@ public:
     const std::string& GetUsersFile() const { return m_usersFile; }
 
     // Reads the users file and every listed state file; always true. Outcome in
-    // last_players_load_result_.
+    // last_players_load_result_. A state file is found whatever the case of its name,
+    // unless it is the file of another listed profile.
     bool LoadPlayers();
-    // Writes every state file, then the users file; false (with a Warning row) when a
-    // file could not be written, and then nothing was written over a file it could not read.
+    // Hands the state files whose content differs from what was last written or read, then
+    // the users file when its list changed (and at the first save after a load), to the
+    // writer, and returns without waiting for the disk. Once the users file is written,
+    // the state files no profile names any more and the temporary files killed writers
+    // left are removed. False (with a Warning row) when the users file could not be read:
+    // nothing is written then. A write that fails is an Error and a Warning row, and the
+    // file is written again at the next save.
     bool SavePlayers();
+    // Waits until everything saved so far is on disk; false when a write failed since the
+    // last call.
+    bool FinishSaving();
 
     // First profile whose name equals name ignoring case; null when none.
     Quarnel::SPlayer* GetPlayer(std::string name) const;
@@ -82,6 +99,8 @@ public:
 
     // The state file of a profile name: save folder + "data\" + encoded name + "_state.xml".
     std::string StateFilePath(const std::string& name) const;
+    // Its file name alone: the encoded name + "_state.xml".
+    static std::string StateFileName(const std::string& name);
 
     // "", "profiles list corrupted" or "profile corrupted:" + name: the last problem found.
     std::string last_players_load_result_;
@@ -94,6 +113,11 @@ private:
     std::string LegacyStateFilePath(const std::string& name) const;
     std::string DataFolder() const;
     void SetAsideDamagedFiles();
+    // The state file names that no clean-up may remove: every listed profile's own, and
+    // the file a loaded profile was read from.
+    std::set<std::string> KeptFileNames() const;
+    // Forgets what the files whose writes failed hold, so that the next save writes them.
+    void ForgetFailedWrites();
 
     std::vector<Quarnel::SPlayer*> m_players;
     Quarnel::SPlayer* m_currentPlayer = nullptr;
@@ -106,8 +130,20 @@ private:
     // Listed profiles whose state file is there but could not be read: kept in the users
     // file and their files left alone, so a passing read failure loses nothing.
     std::vector<std::string> m_heldBack;
+    // The names of the files they were found under.
+    std::vector<std::string> m_heldBackFiles;
     // The users file is there but could not be read: never written over.
     bool m_usersFileUnreadable = false;
+
+    // What each state file (by file name) holds as this manager last wrote or read it.
+    std::map<std::string, SStateFileContent> m_written;
+    // The users file's list and current player as last handed to the writer.
+    bool m_usersWritten = false;
+    std::vector<std::string> m_writtenNames;
+    std::string m_writtenCurrent;
+    bool m_writeFailed = false;
+    // Last, so that it finishes its writes before anything else of the manager goes.
+    std::unique_ptr<Quarnel::CBackgroundFileWriter> m_writer;
 };
 
 // Script "SetCurrPlayer": SelectPlayer, not silent.

@@ -8,8 +8,11 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <dirent.h>
 #include <sstream>
 #include <sys/stat.h>
+#include <unistd.h>
 
 const char* const kUsersRootElementName = "Players";
 const char* const kStateRootElementName = "GameState";
@@ -174,19 +177,120 @@ void BuildStateDocument(const Quarnel::SPlayer& player, XMLDocument& document)
     root.AddChild(checksum);
 }
 
-bool SavePlayerFile(const XMLDocument& document, const std::string& path)
+std::string PlayerFolderDiskPath(const std::string& folder, bool makeFolders)
+{
+    std::string target = folder;
+    Quarnel::MakeAbsolutePath(target);
+    while (target.size() > 1 && target.back() == '/')
+        target.pop_back();
+    target = ResolveWritePath(target);
+    return makeFolders ? MakeFolderPath(target) : target + "/";
+}
+
+std::string PlayerFileDiskPath(const std::string& path, bool makeFolders)
 {
     std::string target = path;
     Quarnel::MakeAbsolutePath(target);
     size_t slash = target.rfind('/');
-    std::string folder = MakeFolderPath(ResolveWritePath(target.substr(0, slash)));
-    target = folder + target.substr(slash + 1);
+    return PlayerFolderDiskPath(target.substr(0, slash), makeFolders) + target.substr(slash + 1);
+}
+
+std::string FileNameOf(const std::string& path)
+{
+    size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+void ReportUnsavedPlayerFile(const std::string& path, const std::string& error)
+{
+    CGameLog::Error("Cannot save the player file {} ({})", {path, error});
+}
+
+bool SavePlayerFile(const XMLDocument& document, const std::string& path)
+{
+    std::string target = PlayerFileDiskPath(path, true);
     std::string error;
     if (!Quarnel::WriteFileAtomically(target, document.GetFileText(), &error)) {
-        CGameLog::Error("Cannot save the player file {} ({})", {target, error});
+        ReportUnsavedPlayerFile(target, error);
         return false;
     }
     return true;
+}
+
+SStateFileContent StateFileContentOf(const Quarnel::SPlayer& player)
+{
+    return SStateFileContent{player.gameState, player.preferences};
+}
+
+namespace {
+
+bool SameVolume(float a, float b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+bool SameRecords(const Quarnel::CGameState::States& a, const Quarnel::CGameState::States& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (auto i = a.begin(), j = b.begin(); i != a.end(); ++i, ++j) {
+        if (i->first != j->first)
+            return false;
+        static const std::vector<std::string> kNone;
+        const std::vector<std::string>& x = i->second ? i->second->GetValues() : kNone;
+        const std::vector<std::string>& y = j->second ? j->second->GetValues() : kNone;
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool HoldsContent(const Quarnel::SPlayer& player, const SStateFileContent& content)
+{
+    const Quarnel::PlayerPreferences& p = player.preferences;
+    const Quarnel::PlayerPreferences& q = content.preferences;
+    if (!SameVolume(p.musicVolume, q.musicVolume) || !SameVolume(p.soundVolume, q.soundVolume) ||
+        p.fullscreen != q.fullscreen || p.customCursor != q.customCursor)
+        return false;
+    const Quarnel::CGameState::Tags& a = player.gameState.GetTags();
+    const Quarnel::CGameState::Tags& b = content.gameState.GetTags();
+    if (a.size() != b.size())
+        return false;
+    for (auto i = a.begin(), j = b.begin(); i != a.end(); ++i, ++j)
+        if (i->first != j->first || !SameRecords(i->second, j->second))
+            return false;
+    return true;
+}
+
+std::vector<std::string> RemoveUnlistedPlayerFiles(const std::string& folder, const std::set<std::string>& keep,
+                                                   const std::string& usersFileName)
+{
+    std::vector<std::string> removed;
+    DIR* dir = opendir(folder.c_str());
+    if (!dir)
+        return removed;
+    std::vector<std::string> names;
+    while (dirent* entry = readdir(dir))
+        names.push_back(entry->d_name);
+    closedir(dir);
+    auto isStateFile = [](const std::string& name) {
+        size_t suffix = std::strlen(kStateFileSuffix);
+        return name.size() >= suffix && name.compare(name.size() - suffix, suffix, kStateFileSuffix) == 0;
+    };
+    for (const std::string& name : names) {
+        std::string target = Quarnel::TargetOfStrayTemporary(name);
+        bool unlisted = target.empty() ? isStateFile(name) && keep.count(name) == 0
+                                       : isStateFile(target) || target == usersFileName;
+        if (!unlisted)
+            continue;
+        struct stat info;
+        std::string path = folder + name;
+        if (lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && unlink(path.c_str()) == 0)
+            removed.push_back(name);
+    }
+    return removed;
 }
 
 EPlayerFileRead ReadPlayerFile(const std::string& path, const std::string& elementName, XMLDocument& document)

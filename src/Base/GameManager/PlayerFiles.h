@@ -8,12 +8,14 @@
 // XMLElement::GetString gives it with no indentation. It catches edits and damage; it is
 // no key and guards against nobody who wants to change the files.
 //
-// Needs nothing above the saving layer, so the fuzz target links it alone. Main thread only.
+// Needs nothing above the saving layer, so the fuzz target links it alone. Main thread
+// only, except RemoveUnlistedPlayerFiles (any thread).
 
 #include "Quarnel/Saving/Player.h"
 #include "Quarnel/Saving/XMLDocument.h"
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -63,10 +65,41 @@ void BuildUsersDocument(const std::vector<std::string>& names, const std::string
 // integrity value.
 void BuildStateDocument(const Quarnel::SPlayer& player, Quarnel::XMLDocument& document);
 
-// Writes the document crash-safely to path: the folders as a read finds them, the file name
-// exactly as given, so that two players whose names differ only in case keep two files
-// (a read prefers the exact spelling). False, with an Error row, when it failed.
+// Where a player file of that path is on disk: the folders as a read finds them (made when
+// missing and asked to), the file name exactly as given, so that two players whose names
+// differ only in case keep two files (a read prefers the exact spelling).
+std::string PlayerFileDiskPath(const std::string& path, bool makeFolders);
+// A folder the same way; the result ends with "/".
+std::string PlayerFolderDiskPath(const std::string& folder, bool makeFolders);
+// The file name of a path ("/" or "\" separated).
+std::string FileNameOf(const std::string& path);
+
+// Writes the document crash-safely to PlayerFileDiskPath(path, true). False, with an Error row,
+// when it failed.
 bool SavePlayerFile(const Quarnel::XMLDocument& document, const std::string& path);
+
+// The Error row of a player file that could not be written, with the writer's error text.
+void ReportUnsavedPlayerFile(const std::string& path, const std::string& error);
+
+// What a player's state file holds, as a read of it gives it back: kept for each file the
+// profile code wrote or read, so that a save writes only the files whose content changed.
+struct SStateFileContent
+{
+    Quarnel::CGameState gameState; // a copy of its own
+    Quarnel::PlayerPreferences preferences;
+};
+
+SStateFileContent StateFileContentOf(const Quarnel::SPlayer& player);
+// True when the player's game state and preferences are those of content (volumes bit for bit).
+bool HoldsContent(const Quarnel::SPlayer& player, const SStateFileContent& content);
+
+// Removes from the folder (a path ending in "/") the player files that no profile names any
+// more: state files (names ending in "_state.xml") whose names are not in keep, and the
+// temporary files that the atomic writer, killed mid-write, left of any state file or of
+// the users file usersFileName (only those whose process no longer runs). Regular files
+// only; subfolders and every other file stay. Returns the names removed.
+std::vector<std::string> RemoveUnlistedPlayerFiles(const std::string& folder, const std::set<std::string>& keep,
+                                                   const std::string& usersFileName);
 
 // How reading a player file went.
 enum class EPlayerFileRead

@@ -787,7 +787,9 @@ TEST_F(GameAppTest, FindsInTheDemoLevelAreKeptForTheNextStart)
         CLevelScreen* level = CurrentLevel();
         // And the key taken as the level's click takes it.
         level->CallLevel("OnObjectMouseDown", level->GetPlayField()->GetObject("Key"), 1);
-        // Saved at once: a kill of the process now loses nothing.
+        // Saved at once, on the players' writer thread: once it has written, a kill of the
+        // process loses nothing.
+        ASSERT_TRUE(CGameManager::Instance()->FinishSaving());
         const std::string saved = TempDir::Read(stateFile);
         EXPECT_NE(saved.find("Value=\"Ball1\""), std::string::npos) << saved;
         EXPECT_NE(saved.find("Value=\"Star1\""), std::string::npos) << saved;
@@ -890,6 +892,7 @@ TEST_F(GameAppTest, FindingEverythingEndsTheLevelWithACaptionBackInTheMenu)
         ASSERT_NE(again, nullptr);
         EXPECT_TRUE(again->GetPlayField()->HasObject("Ball1"));
         EXPECT_TRUE(again->IsTaskObject("Box"));
+        ASSERT_TRUE(CGameManager::Instance()->FinishSaving());
         EXPECT_EQ(TempDir::Read(StateFile("Tamsin")).find("Complete"), std::string::npos);
     })) << "the level's end";
 }

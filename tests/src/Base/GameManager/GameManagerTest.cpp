@@ -6,6 +6,7 @@
 
 #include <luabind/luabind.hpp>
 
+#include <filesystem>
 #include <unistd.h>
 
 namespace {
@@ -72,6 +73,53 @@ TEST_F(GameManagerTest, NamesDifferingInCaseKeepTheirOwnFiles)
     ASSERT_EQ(Names(*manager), (std::vector<std::string>{"Bob", "bob"}));
     EXPECT_EQ(manager->GetPlayers()[0]->gameState.GetState("level").Get(0), "big");
     EXPECT_EQ(manager->GetPlayers()[1]->gameState.GetState("level").Get(0), "small");
+}
+
+// A profile whose own file is missing never takes the file of a listed name that differs
+// only in case: it is dropped as damaged, and the other profile's file stays its own.
+// Without such a profile the file is found whatever the case of its name.
+TEST_F(GameManagerTest, AProfileNeverTakesTheFileOfANameDifferingInCase)
+{
+    {
+        auto manager = Restart();
+        ASSERT_TRUE(manager->AddPlayer("Bob"));
+        manager->GetPlayer("Bob")->gameState.SetState("level", "big");
+        ASSERT_TRUE(manager->AddPlayer("bob"));
+        manager->GetPlayers().back()->gameState.SetState("level", "small");
+        manager->SelectPlayer("Bob", true);
+        ASSERT_TRUE(manager->SavePlayers());
+    }
+    const std::string small = TempDir::Read(StatePath("bob_state.xml"));
+    std::filesystem::remove(StatePath("Bob_state.xml"));
+    {
+        auto manager = Restart();
+        EXPECT_EQ(manager->last_players_load_result_, "profile corrupted:Bob");
+        ASSERT_EQ(Names(*manager), std::vector<std::string>{"bob"});
+        EXPECT_EQ(manager->GetCurrPlayer(), nullptr);
+        EXPECT_EQ(manager->GetPlayers()[0]->gameState.GetState("level").Get(0), "small");
+        ASSERT_TRUE(manager->SavePlayers());
+    }
+    EXPECT_FALSE(std::filesystem::exists(StatePath("Bob_state.xml")));
+    EXPECT_EQ(TempDir::Read(StatePath("bob_state.xml")), small);
+    EXPECT_EQ(Names(*Restart()), std::vector<std::string>{"bob"});
+
+    {
+        auto manager = Restart();
+        ASSERT_TRUE(manager->DeletePlayer("bob"));
+        ASSERT_TRUE(manager->AddPlayer("Bob"));
+        manager->GetPlayer("Bob")->gameState.SetState("level", "big");
+        ASSERT_TRUE(manager->SavePlayers());
+    }
+    std::filesystem::rename(StatePath("Bob_state.xml"), StatePath("BOB_state.xml"));
+    auto manager = Restart();
+    EXPECT_EQ(manager->last_players_load_result_, "");
+    ASSERT_EQ(Names(*manager), std::vector<std::string>{"Bob"});
+    EXPECT_EQ(manager->GetPlayers()[0]->gameState.GetState("level").Get(0), "big");
+    // Saved under its own name; the file it was read from stays while it is in use.
+    ASSERT_TRUE(manager->SavePlayers());
+    ASSERT_TRUE(manager->FinishSaving());
+    EXPECT_TRUE(std::filesystem::exists(StatePath("Bob_state.xml")));
+    EXPECT_TRUE(std::filesystem::exists(StatePath("BOB_state.xml")));
 }
 
 TEST_F(GameManagerTest, SelectingAPlayerAppliesItsPreferencesInOrder)

@@ -8,7 +8,10 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <regex>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -28,6 +31,25 @@ std::vector<std::string> Names(CGameManager& manager)
     for (SPlayer* player : manager.GetPlayers())
         names.push_back(player->name);
     return names;
+}
+
+size_t Occurrences(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+// The id of a process that has ended.
+std::string EndedProcessId()
+{
+    pid_t child = fork();
+    if (child == 0)
+        _exit(0);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return std::to_string(child);
 }
 
 void Replace(const std::string& path, const std::string& from, const std::string& to)
@@ -72,6 +94,22 @@ protected:
                 names.push_back(entry.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
+    }
+
+    // Every entry of the data folder, sorted.
+    std::vector<std::string> DataFiles() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(m_dir / "data"))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    // The Warning row naming a file set aside.
+    static std::string SetAsideRow(const std::string& copy)
+    {
+        return CGameLog::HtmlText("was set aside as {}", {copy});
     }
 };
 
@@ -153,9 +191,17 @@ TEST_F(PlayerFilesTest, WhatARestartKeeps)
         m_dir.Write("data/notes.txt", "not a player file");
         c.damage(*this);
         m_host.calls.clear();
+        // A row of the case's own, so that no row of it repeats (and joins) the one before.
+        CGameLog::Info(CGameLog::HtmlText("case {}", {c.name}));
+        const std::string logBefore = LogText();
 
         auto manager = Restart();
         EXPECT_EQ(manager->last_players_load_result_, c.result);
+        // One Warning row for each file set aside, naming it.
+        const std::string log = LogText();
+        EXPECT_EQ(Occurrences(log, SetAsideRow("")) - Occurrences(logBefore, SetAsideRow("")), c.setAside.size());
+        for (const std::string& copy : c.setAside)
+            EXPECT_EQ(Occurrences(log, SetAsideRow(copy)), Occurrences(logBefore, SetAsideRow(copy)) + 1) << copy;
         EXPECT_EQ(Names(*manager), c.players);
         EXPECT_EQ(manager->GetCurrPlayer() ? manager->GetCurrPlayer()->name : "", c.current);
         EXPECT_EQ(SetAsideFiles(), c.setAside);
@@ -182,8 +228,10 @@ TEST_F(PlayerFilesTest, ADroppedProfileLeavesTheUsersFileAtTheNextSave)
 {
     SaveTwoPlayers();
     Replace(StatePath(kAnnFile), "Value=\"key\"", "Value=\"kez\"");
-    auto manager = Restart();
-    ASSERT_TRUE(manager->SavePlayers());
+    {
+        auto manager = Restart();
+        ASSERT_TRUE(manager->SavePlayers());
+    }
     auto again = Restart();
     EXPECT_EQ(again->last_players_load_result_, "");
     EXPECT_EQ(Names(*again), std::vector<std::string>{kZoe});
@@ -294,12 +342,15 @@ TEST_F(PlayerFilesTest, AStateFileUnderThePlainNameIsStillRead)
     EXPECT_EQ(manager->GetPlayer("100%")->gameState.GetState("level").Get(0), "7");
 }
 
-// A write that fails (a full disk) is reported: false and a Warning row.
+// A write that fails (a full disk) is reported: false once the save is finished and a
+// Warning row; the next save writes the file again, changed or not.
 TEST_F(PlayerFilesTest, AFailedWriteIsReported)
 {
     auto manager = Restart();
     ASSERT_TRUE(manager->AddPlayer("Ann"));
     for (Quarnel::EFileWriteStep refused : {Quarnel::EFileWriteStep::Opened, Quarnel::EFileWriteStep::Flushed}) {
+        // A change, so that the state file is written each time too.
+        manager->GetPlayer("Ann")->gameState.SetState("refused", std::to_string(static_cast<int>(refused)));
         int writes = 0;
         Quarnel::SetFileWriteHookForTesting([&](Quarnel::EFileWriteStep step, size_t) {
             // Only the second file (the users file) is refused.
@@ -307,11 +358,14 @@ TEST_F(PlayerFilesTest, AFailedWriteIsReported)
                 ++writes;
             return !(step == refused && writes == 2);
         });
-        EXPECT_FALSE(manager->SavePlayers());
+        EXPECT_TRUE(manager->SavePlayers());
+        EXPECT_FALSE(manager->FinishSaving());
         EXPECT_NE(LogText().find("Players not saved completely"), std::string::npos);
     }
     Quarnel::SetFileWriteHookForTesting(nullptr);
     EXPECT_TRUE(manager->SavePlayers());
+    EXPECT_TRUE(manager->FinishSaving());
+    EXPECT_EQ(Names(*Restart()), std::vector<std::string>{"Ann"});
 }
 
 // A file that is there but cannot be read is not damage: nothing is set aside and the
@@ -389,6 +443,198 @@ TEST_F(PlayerFilesTest, AKillWhileSavingLosesNoProfile)
     }
     EXPECT_TRUE(sawOld);
     EXPECT_TRUE(sawNew);
+}
+
+// Each time a file is found damaged it is set aside under a name of its own: the earlier
+// copies stay as they were.
+TEST_F(PlayerFilesTest, AFileDamagedAgainKeepsTheEarlierCopies)
+{
+    struct
+    {
+        const char* name;
+        std::string file;
+        std::string from;
+        std::string to;
+    } const cases[] = {
+        {"the users file", "users.xml", "Name=\"Zo", "Name=\"Xo"},
+        {"a state file", kAnnFile, "Value=\"lamp\"", "Value=\"lamb"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(m_dir / "data");
+        std::vector<std::string> damaged;
+        for (int time = 0; time < 3; ++time) {
+            fs::remove(UsersPath()); // a fresh start beside the copies
+            SaveTwoPlayers();
+            Replace(StatePath(c.file), c.from, c.to + std::to_string(time));
+            damaged.push_back(TempDir::Read(StatePath(c.file)));
+            Restart();
+        }
+        const std::string copies[] = {c.file + ".corrupt", c.file + ".2.corrupt", c.file + ".3.corrupt"};
+        for (size_t i = 0; i < std::size(copies); ++i) {
+            EXPECT_EQ(TempDir::Read(StatePath(copies[i])), damaged[i]) << copies[i];
+            EXPECT_NE(LogText().find(SetAsideRow(copies[i])), std::string::npos) << copies[i];
+        }
+    }
+}
+
+// A save writes the files whose content differs from what they hold (as last written or
+// read): a change made and undone before the save writes nothing; the users file is
+// written when its list or current player changed, and at the first save after a load.
+TEST_F(PlayerFilesTest, ASaveWritesOnlyTheFilesWhoseContentChanged)
+{
+    SaveTwoPlayers();
+    auto inodes = [this] {
+        std::map<std::string, ino_t> files;
+        for (const std::string& name : DataFiles()) {
+            struct stat info;
+            if (stat(StatePath(name).c_str(), &info) == 0)
+                files[name] = info.st_ino;
+        }
+        return files;
+    };
+    const std::string users = "users.xml";
+    struct
+    {
+        const char* name;
+        std::function<void(CGameManager&)> change;
+        std::vector<std::string> written;
+    } const cases[] = {
+        {"the first save after the load", [](CGameManager&) {}, {users}},
+        {"nothing changed", [](CGameManager&) {}, {}},
+        {"a find",
+         [](CGameManager& m) { m.GetCurrPlayer()->gameState.AddState("found", "cup", "Level2"); },
+         {kZoeFile}},
+        {"a value set to what it is", [](CGameManager& m) { m.GetPlayer(kZoe)->gameState.SetState("level", "2"); }, {}},
+        {"a value changed and changed back",
+         [](CGameManager& m) {
+             m.GetPlayer(kAnn)->gameState.SetState("note", "other");
+             m.GetPlayer(kAnn)->gameState.SetState("note", kTrickyValue);
+         },
+         {}},
+        {"a record changed through the script's reference",
+         [](CGameManager& m) { m.GetPlayer(kAnn)->gameState.GetState("found", "Level1").AddValue("rope"); },
+         {kAnnFile}},
+        {"a preference", [](CGameManager& m) { m.SetMusicVolume(0.3f); }, {kZoeFile}},
+        {"another player made current", [](CGameManager& m) { m.SelectPlayer(kAnn, true); }, {users}},
+        {"a profile added", [](CGameManager& m) { m.AddPlayer("Cy"); }, {"Cy_state.xml", users}},
+        {"a profile deleted", [](CGameManager& m) { m.DeletePlayer("Cy"); }, {users}},
+    };
+    auto manager = Restart();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::map<std::string, ino_t> before = inodes();
+        c.change(*manager);
+        ASSERT_TRUE(manager->SavePlayers());
+        ASSERT_TRUE(manager->FinishSaving());
+        std::vector<std::string> written;
+        for (const auto& [name, inode] : inodes())
+            if (!before.count(name) || before[name] != inode)
+                written.push_back(name);
+        std::vector<std::string> expected = c.written;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(written, expected);
+    }
+    // What was not written is on disk all the same.
+    auto again = Restart();
+    EXPECT_EQ(again->last_players_load_result_, "");
+    ASSERT_NE(again->GetCurrPlayer(), nullptr);
+    EXPECT_EQ(again->GetCurrPlayer()->name, kAnn);
+    EXPECT_EQ(again->GetPlayer(kAnn)->gameState.GetState("note").Get(0), kTrickyValue);
+    EXPECT_EQ(again->GetPlayer(kAnn)->gameState.GetState("found", "Level1").GetValues(),
+              (std::vector<std::string>{"key", "lamp", "rope"}));
+    EXPECT_TRUE(again->GetPlayer(kZoe)->gameState.HasState("found", "Level2"));
+    EXPECT_FLOAT_EQ(again->GetPlayer(kZoe)->preferences.musicVolume, 0.3f);
+}
+
+// Once the users file is written, the player files no profile names any more go: state
+// files of profiles gone and the temporary files killed writers left. Every other file
+// stays, and so does everything while the users file could not be written.
+TEST_F(PlayerFilesTest, FilesNoProfileNamesGoOnceTheUsersFileIsWritten)
+{
+    SaveTwoPlayers();
+    const std::string dead = EndedProcessId();
+    const std::string self = std::to_string(getpid());
+    const std::string running = std::to_string(getppid());
+    const std::vector<std::string> gone = {
+        "Gone_state.xml",
+        "Gone_state.xml.tmp." + dead + ".0",
+        kAnnFile + ".tmp." + dead + ".7",
+        "users.xml.tmp." + dead + ".2",
+        "zo\xC3\xAB_state.xml", // no profile's own name
+    };
+    const std::vector<std::string> kept = {
+        "notes.txt",
+        kAnnFile + ".corrupt",
+        "Gone_state.xml.bak",
+        "Gone_state.xml.tmp." + dead,
+        "Gone_state.xml.tmp." + self + ".4",
+        "users.xml.tmp." + running + ".1",
+    };
+    for (const std::string& name : gone)
+        m_dir.Write("data/" + name, "x");
+    for (const std::string& name : kept)
+        m_dir.Write("data/" + name, "x");
+    fs::create_directory(StatePath("Folder_state.xml"));
+    fs::create_symlink("notes.txt", StatePath("Link_state.xml"));
+    std::vector<std::string> expected = kept;
+    expected.insert(expected.end(), {"users.xml", kAnnFile, kZoeFile, "Folder_state.xml", "Link_state.xml"});
+    std::sort(expected.begin(), expected.end());
+    std::vector<std::string> all = expected;
+    all.insert(all.end(), gone.begin(), gone.end());
+    std::sort(all.begin(), all.end());
+
+    auto manager = Restart();
+    Quarnel::SetFileWriteHookForTesting(
+        [](Quarnel::EFileWriteStep step, size_t) { return step != Quarnel::EFileWriteStep::Opened; });
+    ASSERT_TRUE(manager->SavePlayers());
+    EXPECT_FALSE(manager->FinishSaving());
+    EXPECT_EQ(DataFiles(), all);
+    Quarnel::SetFileWriteHookForTesting(nullptr);
+    ASSERT_TRUE(manager->SavePlayers());
+    ASSERT_TRUE(manager->FinishSaving());
+    EXPECT_EQ(DataFiles(), expected);
+    EXPECT_EQ(Names(*Restart()), (std::vector<std::string>{kAnn, kZoe}));
+}
+
+// A game adding and deleting profiles, killed at any step of its writes: once the next
+// run has saved, the data folder holds the users file and the files of the profiles it
+// lists, nothing else, and no profile saved before is lost.
+TEST_F(PlayerFilesTest, KillsWhileProfilesComeAndGoLeaveNoFilesBehind)
+{
+    for (int stopAt = 0;; ++stopAt) {
+        fs::remove_all(m_dir / "data");
+        SaveTwoPlayers();
+        int exit = ExitOfWriteKilledAt(stopAt, 64, [this] {
+            auto manager = Restart();
+            for (const char* name : {"Cy", "Dee"}) {
+                manager->AddPlayer(name);
+                manager->GetPlayer(name)->gameState.SetState("level", "1");
+                manager->SavePlayers();
+            }
+            manager->DeletePlayer("Cy");
+            manager->SavePlayers();
+            manager->DeletePlayer("Dee");
+            return manager->SavePlayers() && manager->FinishSaving();
+        });
+        ASSERT_GE(exit, 0);
+        {
+            auto manager = Restart();
+            ASSERT_NE(manager->GetPlayer(kAnn), nullptr) << "after step " << stopAt;
+            ASSERT_NE(manager->GetPlayer(kZoe), nullptr) << "after step " << stopAt;
+            ASSERT_TRUE(manager->SavePlayers());
+            ASSERT_TRUE(manager->FinishSaving());
+            std::vector<std::string> expected = {"users.xml"};
+            for (const std::string& name : Names(*manager))
+                expected.push_back(EncodeStateFileName(name) + kStateFileSuffix);
+            std::sort(expected.begin(), expected.end());
+            EXPECT_EQ(DataFiles(), expected) << "after step " << stopAt;
+        }
+        if (exit == 0)
+            break;
+        ASSERT_EQ(exit, 3);
+        ASSERT_LT(stopAt, 5000);
+    }
 }
 
 } // namespace
