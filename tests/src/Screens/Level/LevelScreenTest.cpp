@@ -342,4 +342,17 @@ TEST_F(LevelScreenTest, AChildDestroyedByAScriptIsForgotten)
     }
 }
 
+// A level screen a script constructs belongs to the entity manager: kept by the script after
+// it is deleted, every use, also as an argument of a base class, is a script error.
+TEST_F(LevelScreenTest, AConstructedLevelKeptAfterItIsDeletedIsAScriptError)
+{
+    FruitLevel({"apple"});
+    ASSERT_TRUE(Run("T.own = CLevelScreen('CLevel', 'level.lua')"));
+    ASSERT_TRUE(Run("T.own:Destroy()"));
+    Steps(2);
+    for (const char* use : {"SetFocusTo(T.own)", "ReleaseFocus(T.own)", "T.own:GetName()", "T.own:GetPanel()"})
+        EXPECT_FALSE(Run(use)) << use;
+    Steps(2);
+}
+
 } // namespace
