@@ -40,6 +40,24 @@ inline DWORD OpaqueRGB(int y, int cb, int cr)
     return 0xFF000000 | DWORD(r) << 16 | DWORD(g) << 8 | DWORD(b);
 }
 
+// A pixel's alpha under the soft edges: bands of sx columns and sy rows fade to the border.
+// A band is entered only with a positive size, so no division by zero.
+inline DWORD Soften(DWORD color, int x, int64_t w, int64_t sx, bool bandY, int64_t dy, int64_t sy)
+{
+    const bool bandX = x < sx || x > w - sx;
+    const int64_t dx = x < sx ? x : w - x;
+    int64_t alpha = color >> 24;
+    if (bandX && bandY)
+        alpha = 255 * dx * dy / (sx * sy);
+    else if (bandX)
+        alpha = 255 * dx / sx;
+    else if (bandY)
+        alpha = 255 * dy / sy;
+    if (!(bandX && bandY) && alpha > 240)
+        alpha = 255;
+    return (color & 0x00FFFFFF) | DWORD(std::min<int64_t>(std::max<int64_t>(alpha, 0), 255)) << 24;
+}
+
 // Chroma rows of half the width doubled to one sample a pixel, sixteen pixels at a time,
 // when the picture starts on an even column; returns how many pixels it filled.
 int SpreadHalvedRows(const uint8_t* cb, const uint8_t* cr, unsigned picX, uint8_t* outCb, uint8_t* outCr, int width)
@@ -448,23 +466,7 @@ void CMovieEntity::ConvertPicture(const uint32_t* packed, int width, int height,
                 lastPacked = p;
                 haveLast = true;
             }
-            DWORD color = lastColor;
-            if (options.softEdges) {
-                // A band is entered only with a positive size, so no division by zero.
-                const bool bandX = x < sx || x > w - sx;
-                const int64_t dx = x < sx ? x : w - x;
-                int64_t alpha = color >> 24;
-                if (bandX && bandY)
-                    alpha = 255 * dx * dy / (sx * sy);
-                else if (bandX)
-                    alpha = 255 * dx / sx;
-                else if (bandY)
-                    alpha = 255 * dy / sy;
-                if (!(bandX && bandY) && alpha > 240)
-                    alpha = 255;
-                color = (color & 0x00FFFFFF) | DWORD(std::min<int64_t>(std::max<int64_t>(alpha, 0), 255)) << 24;
-            }
-            row[x] = color;
+            row[x] = options.softEdges ? Soften(lastColor, x, w, sx, bandY, dy, sy) : lastColor;
         }
     }
 }
@@ -521,20 +523,7 @@ void CMovieEntity::ConvertPlanes(const th_ycbcr_buffer planes, const th_info& in
             continue;
         const bool bandY = y < sy || y > h - sy;
         const int64_t dy = y < sy ? y : h - y;
-        auto soften = [&](int x) {
-            const bool bandX = x < sx || x > w - sx;
-            const int64_t dx = x < sx ? x : w - x;
-            int64_t alpha = row[x] >> 24;
-            if (bandX && bandY)
-                alpha = 255 * dx * dy / (sx * sy);
-            else if (bandX)
-                alpha = 255 * dx / sx;
-            else if (bandY)
-                alpha = 255 * dy / sy;
-            if (!(bandX && bandY) && alpha > 240)
-                alpha = 255;
-            row[x] = (row[x] & 0x00FFFFFF) | DWORD(std::min<int64_t>(std::max<int64_t>(alpha, 0), 255)) << 24;
-        };
+        auto soften = [&](int x) { row[x] = Soften(row[x], x, w, sx, bandY, dy, sy); };
         // Outside the bands softening only lifts an alpha above 240 to opaque, which the key
         // did already: whole rows are walked only in the top and bottom bands.
         if (bandY) {

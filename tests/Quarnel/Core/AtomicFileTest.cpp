@@ -1,6 +1,8 @@
 // Telling the temporary files that killed writers left from everything else.
 #include "Quarnel/Core/AtomicFile.h"
 
+#include "Support/EndedProcess.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,16 +11,6 @@
 
 namespace {
 
-// The id of a process that has ended.
-std::string EndedProcessId()
-{
-    pid_t child = fork();
-    if (child == 0)
-        _exit(0);
-    int status = 0;
-    waitpid(child, &status, 0);
-    return std::to_string(child);
-}
 
 TEST(AtomicFileTest, StrayTemporariesNameTheirTarget)
 {

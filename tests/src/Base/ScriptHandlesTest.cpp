@@ -6,6 +6,7 @@
 #include "Kit/hgeResourceManager.h"
 #include "Quarnel/Core/Script/ScriptHost.h"
 
+#include "../../Quarnel/Core/FileFakeKit.h"
 #include "../../Quarnel/Scene/SceneFixture.h"
 #include "src/Base/ScriptChunk.h"
 
@@ -98,29 +99,6 @@ TEST_F(ScriptHandlesTest, ReplacedObjectLeavesTheOldHandleDeadAndTheNewOneLive)
     EXPECT_EQ(Run("part:GetColor()"), "");
 }
 
-// The kit reads files of the current folder, so the engine has a resource script.
-class FileKit : public FakeKit
-{
-public:
-    void* Resource_Load(const char* filename, DWORD* size) override
-    {
-        FILE* probe = std::fopen(filename, "rb");
-        if (!probe)
-            return nullptr;
-        std::fclose(probe);
-        std::string text = TempDir::Read(filename);
-        char* data = new char[text.size() + 1];
-        text.copy(data, text.size());
-        if (size)
-            *size = DWORD(text.size());
-        return data;
-    }
-    void Resource_Free(void* res) override { delete[] static_cast<char*>(res); }
-    HTEXTURE Texture_Load(const char*, DWORD, bool) override { return 1; }
-    int Texture_GetWidth(HTEXTURE, bool) override { return 16; }
-    int Texture_GetHeight(HTEXTURE, bool) override { return 16; }
-};
-
 class ResourceScriptHandlesTest : public ScriptHandlesTest
 {
 protected:
@@ -143,7 +121,7 @@ protected:
         m_engine->SetResourceScript("main.res");
         return m_engine->Startup();
     }
-    FileKit m_files;
+    FileFakeKit m_files; // the engine has a resource script
 };
 
 // The kit's resource manager frees its animations at a purge.

@@ -23,9 +23,13 @@
 
 #include <gtest/gtest.h>
 
+#include <luabind/class_info.hpp>
 #include <luabind/luabind.hpp>
 
 #include <cstdlib>
+#include <fstream>
+#include <set>
+#include <sstream>
 #include <memory>
 #include <unistd.h>
 
@@ -72,9 +76,9 @@ protected:
         WriteConstants("IS_COLLECTORS_EDITION = nil\n"
                        "Note('Constants')\n"
                        "function AppFocusLost() Note('AppFocusLost') end\n");
-        m_dir.Write("work/data/Scripts/GameInit.lua",
-                    std::string(kRecordingScripts) + "Note('GameInit GM=' .. tostring(GM ~= nil) .. ' APP=' .. "
-                                                     "tostring(APP ~= nil))\n");
+        m_dir.Write("work/data/Scripts/GameInit.lua", std::string(kRecordingScripts) +
+                                                          "Note('GameInit GM=' .. tostring(GM ~= nil) .. ' APP=' .. "
+                                                          "tostring(APP ~= nil))\n");
         m_folder = std::make_unique<ScopedCurrentFolder>(m_dir / "work");
         setenv("XDG_DATA_HOME", (m_dir / "home").c_str(), 1);
         FakeKit::s_current = &m_kit;
@@ -188,7 +192,8 @@ TEST_F(GameAppStartupTest, TheEditionIsTheLuaTruthOfTheConstant)
         std::string folder = app.GetSaveFolder();
         EXPECT_EQ(folder, m_dir / (std::string("home/Tandril Game Studios/Dunmirth - Hollowmere/") +
                                    (c.collectors ? "CE/" : "SE/")));
-        EXPECT_EQ(app.GetTitle(), c.collectors ? "Dunmirth: Kelvarn Sb\xC4\x9Bratelsk\xC3\xA9 edice" : "Dunmirth: Kelvarn");
+        EXPECT_EQ(app.GetTitle(),
+                  c.collectors ? "Dunmirth: Kelvarn Sb\xC4\x9Bratelsk\xC3\xA9 edice" : "Dunmirth: Kelvarn");
     }
 }
 
@@ -332,6 +337,40 @@ TEST_F(GameAppStartupTest, ADelayedCallWithoutATimerRunsOnTheCurrentScreensTimer
     screen->GetTimer()->Update(0.1f);
     EXPECT_EQ(Calls(), (std::vector<std::string>{"chunk", "tick"}));
     manager->SetCurrentScreen(nullptr);
+}
+
+// The script-API fuzzer's driver (fuzz/ScriptApiDriver.lua) takes its names from the game's
+// registration table: every class and function the table declares is in its vocabulary and
+// is called when the driver sweeps it, in the started game.
+TEST_F(GameAppStartupTest, TheScriptApiFuzzerReachesEveryRegisteredName)
+{
+    Start();
+    lua_State* L = ScriptHost::Instance().GetLuaState();
+    luabind::bind_class_info(L);
+    std::ifstream in(QUARNEL_SOURCE_DIR "/fuzz/ScriptApiDriver.lua");
+    std::stringstream driver;
+    driver << in.rdbuf();
+    ASSERT_FALSE(driver.str().empty()) << "fuzz/ScriptApiDriver.lua not found";
+    ASSERT_TRUE(ScriptHost::Instance().DoString(driver.str()));
+
+    std::vector<std::string> names;
+    std::string list = "FuzzNames = {";
+    for (const SScriptModule& module : GetGameScriptModules())
+        for (const std::string& name : module.classes) {
+            names.push_back(name);
+            list += "\"" + name + "\",";
+        }
+    ASSERT_TRUE(ScriptHost::Instance().DoString(list + "} FuzzDriver.Setup(FuzzNames) FuzzDriver.Sweep()"));
+
+    luabind::object fuzz = luabind::globals(L)["FuzzDriver"];
+    std::set<std::string> known;
+    for (const char* field : {"functions", "classes"})
+        for (luabind::iterator i(fuzz[field]), end; i != end; ++i)
+            known.insert(luabind::object_cast<std::string>(*i));
+    for (const std::string& name : names) {
+        EXPECT_TRUE(known.count(name)) << name << " is neither a function nor a class";
+        EXPECT_EQ(luabind::type(fuzz["reached"][name]), LUA_TNUMBER) << name << " was never called";
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "GameManagerFixture.h"
 
 #include "Quarnel/Core/AtomicFile.h"
+#include "Support/EndedProcess.h"
 #include "Support/KilledWrite.h"
 #include "src/Base/GameManager/PlayerFiles.h"
 
@@ -41,16 +42,6 @@ size_t Occurrences(const std::string& text, const std::string& part)
     return count;
 }
 
-// The id of a process that has ended.
-std::string EndedProcessId()
-{
-    pid_t child = fork();
-    if (child == 0)
-        _exit(0);
-    int status = 0;
-    waitpid(child, &status, 0);
-    return std::to_string(child);
-}
 
 void Replace(const std::string& path, const std::string& from, const std::string& to)
 {
