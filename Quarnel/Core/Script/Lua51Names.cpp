@@ -60,6 +60,14 @@ int LuaSetFenv(lua_State* L)
     return 1;
 }
 
+// 5.2 marks a userdata for finalisation only if its metatable has "__gc" when it is set;
+// 5.1 scripts add "__gc" to a proxy's metatable afterwards. The placeholder keeps the
+// proxy marked so that a finaliser added later runs.
+int NoFinaliser(lua_State*)
+{
+    return 0;
+}
+
 // Upvalue 1: a weak-keyed set of the metatables newproxy made, so only a proxy's own
 // metatable can be shared.
 int LuaNewProxy(lua_State* L)
@@ -70,6 +78,8 @@ int LuaNewProxy(lua_State* L)
         return 1;
     if (lua_isboolean(L, 1)) {
         lua_newtable(L);
+        lua_pushcfunction(L, NoFinaliser);
+        lua_setfield(L, -2, "__gc");
         lua_pushvalue(L, -1);
         lua_pushboolean(L, 1);
         lua_rawset(L, lua_upvalueindex(1));

@@ -16,6 +16,7 @@ extern "C" {
 #include <luabind/error.hpp>
 #include <luabind/open.hpp>
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -62,57 +63,153 @@ bool UserdataIsAligned(lua_State* L)
     return reinterpret_cast<std::uintptr_t>(payload) % alignof(std::max_align_t) == 0;
 }
 
-// The text of an error value: strings and numbers as they read; anything else by its type,
-// without running metamethods (this may run outside any protected call).
-std::string ErrorValueText(lua_State* L, int index)
+// The text of a string or number at index without converting it in place (which would
+// allocate, and so could run the collector outside a protected call).
+std::string ValueText(lua_State* L, int index)
 {
-    int type = lua_type(L, index);
-    if (type == LUA_TSTRING || type == LUA_TNUMBER) {
-        size_t length = 0;
-        // lua_tolstring turns a number into a string in place: work on a copy.
-        lua_pushvalue(L, index);
-        const char* text = lua_tolstring(L, -1, &length);
-        std::string result(text, length);
-        lua_pop(L, 1);
-        return result;
+    if (lua_type(L, index) == LUA_TNUMBER) {
+        char text[64];
+        std::snprintf(text, sizeof text, LUA_NUMBER_FMT, static_cast<double>(lua_tonumber(L, index)));
+        return text;
     }
-    return std::string("(error object is a ") + lua_typename(L, type) + " value)";
+    size_t length = 0;
+    const char* text = lua_tolstring(L, index, &length);
+    return text ? std::string(text, length) : std::string();
+}
+
+// Pushes debug.traceback of the global "debug" table, or nil: raw lookups, so no
+// metamethod may raise an error, made in a protected call as the names are new strings.
+int PushTracebackFunction(lua_State* L)
+{
+    lua_rawgeti(L, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS);
+    lua_pushliteral(L, "debug");
+    lua_rawget(L, -2);
+    if (!lua_istable(L, -1)) {
+        lua_pushnil(L);
+        return 1;
+    }
+    lua_pushliteral(L, "traceback");
+    lua_rawget(L, -2);
+    if (!lua_isfunction(L, -1))
+        lua_pushnil(L);
+    return 1;
+}
+
+// A failed protected call of the report itself: only a finaliser's error is worth a row
+// of its own (a failing traceback function merely leaves the traceback empty).
+void ReportCollectorError(lua_State* L, int status)
+{
+    if (status == LUA_ERRGCMM)
+        ScriptHost::ReportFailedCall(L, status, false);
 }
 
 // debug.traceback(error value, 2) of the global "debug" table, called protected: a script
 // may have replaced it with anything, including a function that fails. Empty when there
-// is no such function, it fails, or it returns nil.
+// is no such function, it fails, or it returns nil. Called at the level the traceback
+// starts from, so that level 2 is the function that failed when this runs in the handler.
 std::string TracebackText(lua_State* L, int errorIndex)
 {
     const int top = lua_gettop(L);
     std::string traceback;
-    // Raw lookups: no metamethod may raise an error here.
-    lua_rawgeti(L, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS);
-    lua_pushliteral(L, "debug");
-    lua_rawget(L, -2);
-    if (lua_istable(L, -1)) {
-        lua_pushliteral(L, "traceback");
-        lua_rawget(L, -2);
-        if (lua_isfunction(L, -1)) {
-            lua_pushvalue(L, errorIndex);
-            lua_pushinteger(L, 2);
-            if (lua_pcall(L, 2, 1, 0) == LUA_OK && !lua_isnil(L, -1)) {
-                int type = lua_type(L, -1);
-                if (type == LUA_TSTRING || type == LUA_TNUMBER)
-                    traceback = ErrorValueText(L, -1);
-            }
+    lua_pushcfunction(L, PushTracebackFunction);
+    int status = lua_pcall(L, 0, 1, 0);
+    if (status != LUA_OK) {
+        ReportCollectorError(L, status);
+    } else if (lua_isfunction(L, -1)) {
+        lua_pushvalue(L, errorIndex);
+        lua_pushinteger(L, 2);
+        status = ScriptHost::CallUnderLimit(L, 2, 1, 0);
+        if (status != LUA_OK) {
+            ReportCollectorError(L, status);
+        } else {
+            const int type = lua_type(L, -1);
+            if (type == LUA_TSTRING || type == LUA_TNUMBER)
+                traceback = ValueText(L, -1);
         }
     }
     lua_settop(L, top);
     return traceback;
 }
 
-// Looks up t[k] for the two arguments; run in a protected call.
-int IndexValue(lua_State* L)
+// t[name] with Lua's own indexing, for a protected call with the table and a pointer to
+// the name's std::string as arguments.
+int IndexNamed(lua_State* L)
 {
+    const auto* name = static_cast<const std::string*>(lua_touserdata(L, 2));
+    lua_settop(L, 1);
+    lua_pushlstring(L, name->data(), name->size());
     lua_gettable(L, 1);
     return 1;
 }
+
+// The call time limit, watched by a count hook: the clock is read every so many VM
+// instructions of any call the host makes.
+constexpr int kInstructionsPerClockCheck = 4096;
+std::chrono::milliseconds g_callTimeLimit{10000};
+int g_callDepth = 0;
+std::chrono::steady_clock::time_point g_callStart;
+// Set once the outermost call is over its time: the hook then runs at every instruction,
+// so that a script's own pcall cannot swallow the stop and run on.
+bool g_stopping = false;
+
+void TimeLimitHook(lua_State* L, lua_Debug*)
+{
+    if (g_callDepth == 0)
+        return;
+    if (!g_stopping) {
+        if (std::chrono::steady_clock::now() - g_callStart < g_callTimeLimit)
+            return;
+        g_stopping = true;
+    }
+    lua_sethook(L, TimeLimitHook, LUA_MASKCOUNT, 1);
+    // Where it was: the hook runs on the interrupted function's level.
+    lua_Debug where;
+    if (lua_getstack(L, 0, &where) && lua_getinfo(L, "Sl", &where) && where.currentline > 0)
+        lua_pushfstring(L, "%s:%d: ", where.short_src, where.currentline);
+    else
+        lua_pushliteral(L, "");
+    lua_pushfstring(L, "the script ran for more than %d ms without returning and was stopped",
+                    static_cast<int>(g_callTimeLimit.count()));
+    lua_concat(L, 2);
+    lua_error(L);
+}
+
+// Counts the host's calls into Lua; the outermost one starts the clock.
+class CallClock
+{
+public:
+    explicit CallClock(lua_State* L) : m_state(L)
+    {
+        if (g_callDepth++ == 0) {
+            g_callStart = std::chrono::steady_clock::now();
+            g_stopping = false;
+        }
+    }
+    ~CallClock()
+    {
+        if (--g_callDepth == 0 && g_stopping) {
+            g_stopping = false;
+            lua_sethook(m_state, TimeLimitHook, LUA_MASKCOUNT, kInstructionsPerClockCheck);
+        }
+    }
+    CallClock(const CallClock&) = delete;
+    CallClock& operator=(const CallClock&) = delete;
+
+private:
+    lua_State* m_state;
+};
+
+// A full collection, for a protected call.
+int CollectAll(lua_State* L)
+{
+    lua_gc(L, LUA_GCCOLLECT, 0);
+    return 0;
+}
+
+// A failed call that leaves much more memory than it found (a stack overflow's call
+// frames: tens of megabytes that the collector keeps until its cycle ends, and whose size
+// puts that end far off) is followed by a full collection.
+constexpr int kFailedCallGrowthKb = 4096;
 
 // Builds the HTML text of an Error row from a message and its traceback.
 std::string BuildReport(const std::string& rawMessage, const std::string& rawTraceback)
@@ -169,6 +266,7 @@ ScriptHost::ScriptHost()
     InstallScriptFileLoaders(m_state);
     luabind::open(m_state);
     luabind::set_pcall_callback(&OnLuaPcallError);
+    lua_sethook(m_state, TimeLimitHook, LUA_MASKCOUNT, kInstructionsPerClockCheck);
     // The script API is registered at the first access, before anything else runs there.
     for (const SScriptModule& module : GetScriptModules())
         PostScriptRegistration(module.registerFunction);
@@ -183,6 +281,16 @@ lua_State* ScriptHost::GetLuaState()
 {
     DeferredCallQueue::Instance().RunPending();
     return m_state;
+}
+
+void ScriptHost::SetCallTimeLimit(std::chrono::milliseconds limit)
+{
+    g_callTimeLimit = limit;
+}
+
+std::chrono::milliseconds ScriptHost::GetCallTimeLimit() const
+{
+    return g_callTimeLimit;
 }
 
 bool ScriptHost::DoFile(const std::string& path)
@@ -201,16 +309,26 @@ bool ScriptHost::DoChunk(bool isFile, const std::string& pathOrText)
     const int top = lua_gettop(m_state);
     bool ok = false;
     try {
-        int status = isFile ? LoadScriptFile(m_state, pathOrText)
-                            : LoadScriptText(m_state, pathOrText.data(), pathOrText.size(), pathOrText.c_str());
-        // No message handler: the traceback of a failure shows only the host's level.
-        if (status == LUA_OK)
-            status = lua_pcall(m_state, 0, 0, 0);
-        ok = status == LUA_OK;
-        if (!ok) {
-            ConsoleSink::Instance().ConsolePrint(ErrorValueText(m_state, -1));
-            ConsoleSink::Instance().ShowConsole();
-            ReportLuaErrorOn(m_state);
+        int status = LUA_OK;
+        // Loading allocates; its failure pushes the message, as a result of the protected call.
+        if (Protected(
+                [&](lua_State* L) {
+                    status = isFile ? LoadScriptFile(L, pathOrText)
+                                    : LoadScriptText(L, pathOrText.data(), pathOrText.size(), pathOrText.c_str());
+                },
+                0, 1)) {
+            // No message handler: the traceback of a failure shows only the host's level.
+            const int before = lua_gc(m_state, LUA_GCCOUNT, 0);
+            if (status == LUA_OK)
+                status = CallUnderLimit(m_state, 0, 0, 0);
+            ok = status == LUA_OK;
+            if (!ok) {
+                ConsoleSink::Instance().ConsolePrint(ErrorText(m_state, -1));
+                ConsoleSink::Instance().ShowConsole();
+                ReportLuaErrorOn(m_state);
+                lua_settop(m_state, top);
+                CollectAfterFailure(before);
+            }
         }
     } catch (const std::exception& failure) {
         lua_settop(m_state, top);
@@ -248,77 +366,109 @@ void ScriptHost::SetGlobal(const std::string& name, const luabind::object& value
 
 void ScriptHost::SetGlobalObject(const std::string& name, const luabind::object& value)
 {
-    // A raw set: a script's metatable on the global table cannot raise an error outside
-    // a protected call.
-    lua_rawgeti(m_state, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS);
-    lua_pushlstring(m_state, name.data(), name.size());
-    if (value.is_valid() && value.interpreter())
-        value.push(m_state);
-    else
-        lua_pushnil(m_state);
-    lua_rawset(m_state, -3);
+    // A raw set: a script's metatable on the global table cannot raise an error here.
+    Protected(
+        [&](lua_State* L) {
+            lua_rawgeti(L, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS);
+            lua_pushlstring(L, name.data(), name.size());
+            if (value.is_valid() && value.interpreter() == L)
+                value.push(L);
+            else
+                lua_pushnil(L);
+            lua_rawset(L, -3);
+            lua_pop(L, 1);
+        },
+        0, 0);
+}
+
+luabind::object ScriptHost::GetGlobal(const std::string& name)
+{
+    DeferredCallQueue::Instance().RunPending();
+    luabind::object value = Boundary<luabind::object>([&]() {
+        if (!PushGlobal(name))
+            return luabind::object();
+        return luabind::object(luabind::from_stack(m_state, -1));
+    });
+    if (value.is_valid())
+        return value;
+    // A nil of the state: the default object belongs to no state.
+    lua_pushnil(m_state);
+    luabind::object nil(luabind::from_stack(m_state, -1));
     lua_pop(m_state, 1);
+    return nil;
+}
+
+int ScriptHost::CallUnderLimit(lua_State* L, int nargs, int nresults, int handler)
+{
+    CallClock clock(L);
+    return lua_pcall(L, nargs, nresults, handler);
+}
+
+bool ScriptHost::CallFunctionOnStack(int nargs, int nresults)
+{
+    const int function = lua_gettop(m_state) - nargs;
+    lua_pushcfunction(m_state, &OnLuaPcallError);
+    lua_insert(m_state, function);
+    const int before = lua_gc(m_state, LUA_GCCOUNT, 0);
+    const int status = CallUnderLimit(m_state, nargs, nresults, function);
+    lua_remove(m_state, function);
+    if (status == LUA_OK)
+        return true;
+    ReportFailedCall(m_state, status, true);
+    lua_pop(m_state, 1);
+    CollectAfterFailure(before);
+    return false;
+}
+
+void ScriptHost::CollectAfterFailure(int countBefore)
+{
+    if (lua_gc(m_state, LUA_GCCOUNT, 0) - countBefore <= kFailedCallGrowthKb)
+        return;
+    lua_pushcfunction(m_state, CollectAll);
+    const int status = lua_pcall(m_state, 0, 0, 0);
+    if (status != LUA_OK) {
+        ReportFailedCall(m_state, status, false);
+        lua_pop(m_state, 1);
+    }
+}
+
+void ScriptHost::ReportFailedCall(lua_State* L, int status, bool hadHandler)
+{
+    if (status == LUA_OK || (hadHandler && status == LUA_ERRRUN))
+        return;
+    ReportLuaErrorOn(L);
 }
 
 namespace {
 
-// t[k] for a table without a metatable, where a raw read is the same as an indexed one
-// and needs no protected call. Pushes the value and returns true, or pushes nothing.
-bool PushPlainField(lua_State* L, int tableIndex, const std::string& key)
-{
-    if (lua_type(L, tableIndex) != LUA_TTABLE)
-        return false;
-    if (lua_getmetatable(L, tableIndex)) {
-        lua_pop(L, 1);
-        return false;
-    }
-    lua_pushlstring(L, key.data(), key.size());
-    lua_rawget(L, tableIndex < 0 ? tableIndex - 1 : tableIndex);
-    return true;
-}
-
 // t[key] with Lua's own indexing (metamethods included) in a protected call under the
-// host's error handler; pushTable pushes t. Pushes the value and returns true, or reports
-// the error through the handler and pushes nothing.
+// host's error handler; pushTable pushes t (without allocating). Pushes the value and
+// returns true, or reports the error and pushes nothing.
 template <typename PushTable> bool PushIndexedProtected(lua_State* L, const std::string& key, PushTable pushTable)
 {
     lua_pushcfunction(L, OnLuaPcallError);
     const int handler = lua_gettop(L);
-    lua_pushcfunction(L, IndexValue);
+    lua_pushcfunction(L, IndexNamed);
     pushTable();
-    lua_pushlstring(L, key.data(), key.size());
-    bool ok = lua_pcall(L, 2, 1, handler) == LUA_OK;
+    lua_pushlightuserdata(L, const_cast<std::string*>(&key));
+    const int status = ScriptHost::CallUnderLimit(L, 2, 1, handler);
     lua_remove(L, handler);
-    if (!ok)
-        lua_pop(L, 1);
-    return ok;
+    if (status == LUA_OK)
+        return true;
+    ScriptHost::ReportFailedCall(L, status, true);
+    lua_pop(L, 1);
+    return false;
 }
 
 } // namespace
 
 bool ScriptHost::PushGlobal(const std::string& name)
 {
-    lua_rawgeti(m_state, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS);
-    if (PushPlainField(m_state, -1, name)) {
-        lua_remove(m_state, -2);
-        return true;
-    }
-    lua_pop(m_state, 1);
-
     return PushIndexedProtected(m_state, name, [this]() { lua_rawgeti(m_state, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS); });
 }
 
 bool ScriptHost::PushMember(const luabind::object& object, const std::string& name)
 {
-    if (object.is_valid() && object.interpreter() == m_state) {
-        object.push(m_state);
-        if (PushPlainField(m_state, -1, name)) {
-            lua_remove(m_state, -2);
-            return true;
-        }
-        lua_pop(m_state, 1);
-    }
-
     return PushIndexedProtected(m_state, name, [&]() {
         // An empty object, or one of another state, is indexed as nil: Lua's own error.
         if (object.is_valid() && object.interpreter() == m_state)
@@ -333,13 +483,21 @@ void ScriptHost::ReportLuaError()
     ReportLuaErrorOn(m_state);
 }
 
+std::string ScriptHost::ErrorText(lua_State* L, int index)
+{
+    const int type = lua_type(L, index);
+    if (type == LUA_TSTRING || type == LUA_TNUMBER)
+        return ValueText(L, index);
+    return std::string("(error object is a ") + lua_typename(L, type) + " value)";
+}
+
 void ScriptHost::ReportLuaErrorOn(lua_State* L)
 {
     const int top = lua_gettop(L);
     if (top == 0)
         lua_pushnil(L);
     const int errorIndex = lua_gettop(L);
-    const std::string message = ErrorValueText(L, errorIndex);
+    const std::string message = ErrorText(L, errorIndex);
     ConsoleSink::Instance().ConsolePrint(message);
     ConsoleSink::Instance().ShowConsole();
     std::string traceback;
@@ -354,8 +512,20 @@ void ScriptHost::ReportFailureText(const std::string& text) noexcept
 {
     try {
         const int top = lua_gettop(m_state);
-        lua_pushlstring(m_state, text.data(), text.size());
-        ReportLuaErrorOn(m_state);
+        // The text becomes a Lua string in a protected call; should that fail, the row is
+        // written without a traceback.
+        bool pushed = false;
+        try {
+            pushed = Protected([&](lua_State* L) { lua_pushlstring(L, text.data(), text.size()); }, 0, 1);
+        } catch (...) {
+        }
+        if (pushed) {
+            ReportLuaErrorOn(m_state);
+        } else {
+            ConsoleSink::Instance().ConsolePrint(text);
+            ConsoleSink::Instance().ShowConsole();
+            CGameLog::Error(BuildReport(text, ""));
+        }
         lua_settop(m_state, top);
     } catch (...) {
         // Nothing more can be reported.
@@ -382,3 +552,21 @@ int OnLuaPcallError(lua_State* L)
     }
     return 1;
 }
+
+namespace ScriptHostDetail {
+
+int RunProtectedPush(lua_State* L)
+{
+    auto* call = static_cast<SProtectedPush*>(lua_touserdata(L, 1));
+    lua_remove(L, 1);
+    // A C++ exception may not unwind through Lua's frames: it is kept and thrown again
+    // once the protected call has returned.
+    try {
+        call->run(call->push, L);
+    } catch (...) {
+        call->failure = std::current_exception();
+    }
+    return lua_gettop(L);
+}
+
+} // namespace ScriptHostDetail

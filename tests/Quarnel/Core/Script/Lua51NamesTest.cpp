@@ -98,6 +98,19 @@ const SNameCase kNameCases[] = {
         assert(not ok and message:find("boolean or proxy expected", 1, true))
         assert(not pcall(newproxy, io.stdout))
     )lua"},
+    {"finaliser added to a proxy's metatable afterwards", R"lua(
+        local ran = {}
+        local first = newproxy(true)
+        getmetatable(first).__gc = function() ran[#ran + 1] = "first" end
+        local second = newproxy(first)
+        first, second = nil, nil
+        collectgarbage()
+        collectgarbage()
+        assert(#ran == 2, "finalisers run: " .. #ran)
+        -- A proxy whose metatable keeps the placeholder is collected quietly.
+        newproxy(true)
+        collectgarbage()
+    )lua"},
     {"unpack and loadstring", R"lua(
         local a, b, c = unpack({1, 2, 3})
         assert(a == 1 and b == 2 and c == 3)
