@@ -369,11 +369,7 @@ std::string CConsole::ProcessCommandScript(const std::string& line)
 
 bool CConsole::AutocompletionScript(const std::string& typed, const std::string& input, std::string* completion)
 {
-    lua_State* L = ScriptHost::Instance().GetLuaState();
-    lua_getglobal(L, "GetAutocompletion");
-    const bool isFunction = lua_isfunction(L, -1);
-    lua_pop(L, 1);
-    if (!isFunction)
+    if (luabind::type(ScriptHost::Instance().GetGlobal("GetAutocompletion")) != LUA_TFUNCTION)
         return false;
     *completion = ScriptHost::Instance().ScriptCall<std::string>("GetAutocompletion", this, typed, input);
     return true;

@@ -42,7 +42,7 @@ void CScreenController::ScreenDidFinish(CScreenEx* screen)
 {
     DeferredCallQueue::Instance().RunPending();
     ScriptHost& host = ScriptHost::Instance();
-    luabind::object callback = luabind::globals(host.GetLuaState())["ScreenDidFinish"];
+    luabind::object callback = host.GetGlobal("ScreenDidFinish");
     const int type = luabind::type(callback);
     if (type == LUA_TNIL || (type == LUA_TBOOLEAN && !luabind::object_cast<bool>(callback)))
         return;

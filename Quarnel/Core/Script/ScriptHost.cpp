@@ -398,6 +398,36 @@ luabind::object ScriptHost::GetGlobal(const std::string& name)
     return nil;
 }
 
+bool ScriptHost::RunRegistration(const std::function<void(lua_State*)>& registration)
+{
+    DeferredCallQueue::Instance().RunPending();
+    return Boundary<bool>([&]() {
+        const int top = lua_gettop(m_state);
+        lua_rawgeti(m_state, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS);
+        const bool setAside = lua_getmetatable(m_state, top + 1) != 0;
+        // Neither step allocates; the metatable waits on the stack.
+        if (setAside) {
+            lua_pushnil(m_state);
+            lua_setmetatable(m_state, top + 1);
+        }
+        struct Restore
+        {
+            lua_State* L;
+            int top;
+            bool setAside;
+            ~Restore()
+            {
+                if (setAside) {
+                    lua_pushvalue(L, top + 2);
+                    lua_setmetatable(L, top + 1);
+                }
+                lua_settop(L, top);
+            }
+        } restore{m_state, top, setAside};
+        return Protected([&](lua_State* L) { registration(L); }, 0, 0);
+    });
+}
+
 int ScriptHost::CallUnderLimit(lua_State* L, int nargs, int nresults, int handler)
 {
     CallClock clock(L);

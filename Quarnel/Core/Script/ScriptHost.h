@@ -32,6 +32,7 @@ extern "C" {
 
 #include <chrono>
 #include <exception>
+#include <functional>
 #include <string>
 #include <type_traits>
 
@@ -63,6 +64,13 @@ public:
     // The global's value as a script reads it (metamethods of the global table run); a
     // failed read is reported and gives nil.
     luabind::object GetGlobal(const std::string& name);
+
+    // Runs a registration of script classes made after scripts have run, in a protected
+    // call, with the global table's metatable set aside meanwhile: luabind reads and
+    // writes globals with metamethods, and a script's metatable must not fail them (a Lua
+    // error would unwind luabind's frames without their destructors). A failure is
+    // reported; false then.
+    bool RunRegistration(const std::function<void(lua_State*)>& registration);
 
     // Calls a global function (or a method of a Lua object) and converts its first result
     // to R; on any failure returns R's default (an empty string, a nil object, null).

@@ -50,12 +50,11 @@ const std::string& BuildDate()
 
 bool ReadCollectorsEdition()
 {
-    lua_State* L = ScriptHost::Instance().GetLuaState();
-    lua_getglobal(L, "IS_COLLECTORS_EDITION");
+    // Read as a script reads it, through the host: a script's metatable on the globals may raise.
+    luabind::object value = ScriptHost::Instance().GetGlobal("IS_COLLECTORS_EDITION");
     // Lua truth: nil and false are false, 0 is true.
-    bool value = lua_toboolean(L, -1) != 0;
-    lua_pop(L, 1);
-    return value;
+    const int type = luabind::type(value);
+    return type != LUA_TNIL && !(type == LUA_TBOOLEAN && !luabind::object_cast<bool>(value));
 }
 
 } // namespace

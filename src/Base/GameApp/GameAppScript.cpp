@@ -89,14 +89,15 @@ Quarnel::ScriptSupport::SHandleToMake<GameApp> GameAppHandle(GameApp* app)
 bool RegisterGameAppScriptApi()
 {
     using namespace luabind;
-    lua_State* L = ScriptHost::Instance().GetLuaState();
-    // "GetEngine" hands the engine to Lua as its dynamic class, this one: with "Engine" as
-    // its base, the engine's methods and these both work on it. A host whose table lacks
-    // "Engine" (a test's) gets the class without the base, which luabind cannot resolve.
-    if (detail::class_registry::get_registry(L)->find_class(typeid(PelfroFramework::CEngine)))
-        module(L)[GameAppMethods(class_<GameApp, PelfroFramework::CEngine>("GameApp")),
-                  def("GetGameApp", &ScriptGetGameApp)];
-    else
-        module(L)[GameAppMethods(class_<GameApp>("GameApp")), def("GetGameApp", &ScriptGetGameApp)];
-    return true;
+    // Registered after scripts have run: a script's metatable on the globals may raise.
+    return ScriptHost::Instance().RunRegistration([](lua_State* L) {
+        // "GetEngine" hands the engine to Lua as its dynamic class, this one: with "Engine" as
+        // its base, the engine's methods and these both work on it. A host whose table lacks
+        // "Engine" (a test's) gets the class without the base, which luabind cannot resolve.
+        if (detail::class_registry::get_registry(L)->find_class(typeid(PelfroFramework::CEngine)))
+            module(L)[GameAppMethods(class_<GameApp, PelfroFramework::CEngine>("GameApp")),
+                      def("GetGameApp", &ScriptGetGameApp)];
+        else
+            module(L)[GameAppMethods(class_<GameApp>("GameApp")), def("GetGameApp", &ScriptGetGameApp)];
+    });
 }

@@ -30,10 +30,13 @@ const char* const kFoundActionName =
 const char* const kArrivalActionName =
     "src\\Screens\\Level\\LevelScreen.cpp(251) : void CLevelScreen::OnObjectFound(CGameObject*): ";
 
-// self[name](self) with Lua's own indexing, for a protected call with (self, name).
+// self[name](self) with Lua's own indexing, for a protected call with self and a pointer to
+// the name's std::string (the name is pushed here: a new string may take a collector step).
 int CallOwnMethod(lua_State* L)
 {
-    lua_pushvalue(L, 2);
+    const auto* name = static_cast<const std::string*>(lua_touserdata(L, 2));
+    lua_settop(L, 1);
+    lua_pushlstring(L, name->data(), name->size());
     lua_gettable(L, 1);
     lua_pushvalue(L, 1);
     lua_call(L, 1, 0);
@@ -317,12 +320,17 @@ void CLevelScreen::CallLevelRaising(const std::string& method)
         m_levelObject.push(L);
     else
         lua_pushnil(L);
-    lua_pushlstring(L, method.data(), method.size());
-    if (lua_pcall(L, 2, 0, top + 1) == LUA_OK) {
+    lua_pushlightuserdata(L, const_cast<std::string*>(&method));
+    const int status = ScriptHost::CallUnderLimit(L, 2, 0, top + 1);
+    if (status == LUA_OK) {
         lua_settop(L, top);
         return;
     }
-    const std::string text = lua_isstring(L, -1) ? lua_tostring(L, -1) : "error in " + method + " (not a text)";
+    // A finaliser's error does not pass the handler: it is reported here.
+    ScriptHost::ReportFailedCall(L, status, true);
+    const int type = lua_type(L, -1);
+    const std::string text = type == LUA_TSTRING || type == LUA_TNUMBER ? ScriptHost::ErrorText(L, -1)
+                                                                        : "error in " + method + " (not a text)";
     lua_settop(L, top);
     throw std::runtime_error(text);
 }

@@ -373,4 +373,33 @@ TEST_F(GameAppStartupTest, TheScriptApiFuzzerReachesEveryRegisteredName)
     }
 }
 
+// A script that makes reading an undeclared global an error (a common strictness idiom):
+// each read the engine makes of a global is an Error row, never the end of the start.
+TEST_F(GameAppStartupTest, StrictGlobalsGiveRowsAndTheStartGoesOn)
+{
+    struct Relax
+    {
+        ~Relax() { ScriptHost::Instance().DoString("setmetatable(_G, nil)"); }
+    } relax;
+    WriteConstants("setmetatable(_G, { __index = function(_, name) error('undeclared ' .. name, 2) end })\n");
+    GameApp& app = Start();
+    EXPECT_TRUE(app.IsInitialised());
+    EXPECT_FALSE(app.IsCollectorsEdition());
+    Quarnel::CConsole* console = Quarnel::CConsole::Instance();
+    ASSERT_NE(console, nullptr);
+    console->Activate();
+    console->OnChar('x');
+    console->OnKey(9, false); // the completion asks for "GetAutocompletion"
+    CGameManager::Instance()->ScreenDidFinish(nullptr);
+
+    // The edition is read before the save folder is known: its row may stand elsewhere.
+    std::string log;
+    for (const std::string& file : {SaveFolder() + "Log.html", SaveFolder() + "app.log", m_dir / "work/Log.html"})
+        if (access(file.c_str(), R_OK) == 0)
+            log += TempDir::Read(file);
+    for (const char* name : {"IS_COLLECTORS_EDITION", "GetAutocompletion", "ScreenDidFinish"})
+        EXPECT_NE(log.find(std::string("undeclared ") + name), std::string::npos) << name;
+    EXPECT_TRUE(ScriptHost::Instance().DoString("setmetatable(_G, nil) Alive = true"));
+}
+
 } // namespace
