@@ -226,25 +226,41 @@ int LoadScriptText(lua_State* L, const char* text, size_t size, const char* chun
 
 int LoadScriptFile(lua_State* L, const std::string& path, bool* refusedBinary)
 {
+    // The messages are pushed once the file's text is gone: a push allocates, and the
+    // collector step it may take can raise a finaliser's error past this frame.
     int status = LUA_OK;
+    int openError = 0;
+    bool binary = false;
     {
         std::string text;
-        int error = 0;
-        if (!ReadWholeFile(path, text, error)) {
-            std::string message = "cannot open " + path + ": " + std::strerror(error);
-            lua_pushlstring(L, message.data(), message.size());
-            return LUA_ERRFILE;
+        if (!ReadWholeFile(path, text, openError)) {
+            status = LUA_ERRFILE;
+        } else {
+            size_t skip = 0;
+            if (text.compare(0, 3, "\xEF\xBB\xBF") == 0)
+                skip = 3;
+            if (skip < text.size() && text[skip] == '#') {
+                // Keep the line end so line numbers stay right.
+                size_t lineEnd = text.find('\n', skip);
+                skip = lineEnd == std::string::npos ? text.size() : lineEnd;
+            }
+            binary = skip < text.size() && text[skip] == LUA_SIGNATURE[0];
+            // The parser runs protected: its failure is a status with the message pushed.
+            if (!binary) {
+                std::string chunkName = "@" + path;
+                status = luaL_loadbufferx(L, text.data() + skip, text.size() - skip, chunkName.c_str(), "t");
+            }
         }
-        size_t skip = 0;
-        if (text.compare(0, 3, "\xEF\xBB\xBF") == 0)
-            skip = 3;
-        if (skip < text.size() && text[skip] == '#') {
-            // Keep the line end so line numbers stay right.
-            size_t lineEnd = text.find('\n', skip);
-            skip = lineEnd == std::string::npos ? text.size() : lineEnd;
-        }
-        std::string chunkName = "@" + path;
-        status = LoadScriptText(L, text.data() + skip, text.size() - skip, chunkName.c_str(), refusedBinary);
+    }
+    if (refusedBinary)
+        *refusedBinary = binary;
+    if (status == LUA_ERRFILE) {
+        lua_pushfstring(L, "cannot open %s: %s", path.c_str(), std::strerror(openError));
+        return LUA_ERRFILE;
+    }
+    if (binary) {
+        lua_pushfstring(L, "%s: %s", path.c_str(), kBinaryRefused);
+        return LUA_ERRSYNTAX;
     }
     return status;
 }
