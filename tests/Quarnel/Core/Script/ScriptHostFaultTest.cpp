@@ -71,7 +71,9 @@ TEST_F(ScriptFaultTest, RaisingFinalisersAcrossFramesEachBecomeOneRow)
         Host().ScriptCall<void>("Frame", Host().ScriptCall<std::string>("Label", frame));
         Host().GetGlobal("Kept");
     }
-    Host().DoString("collectgarbage()");
+    // A full collection stops at the first finaliser that raises: one each, for any left.
+    for (int i = 0; i <= 20; ++i)
+        Host().DoString("collectgarbage()");
 
     std::vector<std::string> rows = ErrorRows();
     for (int i = 1; i <= 20; ++i)
