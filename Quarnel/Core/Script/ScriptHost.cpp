@@ -174,11 +174,13 @@ void TimeLimitHook(lua_State* L, lua_Debug*)
     lua_error(L);
 }
 
-// Counts the host's calls into Lua; the outermost one starts the clock.
+// Counts the host's calls into Lua; the outermost one starts the clock. A call may be
+// made on a coroutine's thread (the handler's traceback); the hook of the host's main
+// thread is the one put back.
 class CallClock
 {
 public:
-    explicit CallClock(lua_State* L) : m_state(L)
+    explicit CallClock(lua_State* L) : m_state(MainThread(L))
     {
         if (g_callDepth++ == 0) {
             g_callStart = std::chrono::steady_clock::now();
@@ -196,6 +198,14 @@ public:
     CallClock& operator=(const CallClock&) = delete;
 
 private:
+    static lua_State* MainThread(lua_State* L)
+    {
+        lua_rawgeti(L, LUA_REGISTRYINDEX, LUA_RIDX_MAINTHREAD);
+        lua_State* main = lua_tothread(L, -1);
+        lua_pop(L, 1);
+        return main ? main : L;
+    }
+
     lua_State* m_state;
 };
 
