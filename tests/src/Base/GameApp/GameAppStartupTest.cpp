@@ -392,9 +392,11 @@ TEST_F(GameAppStartupTest, StrictGlobalsGiveRowsAndTheStartGoesOn)
     console->OnKey(9, false); // the completion asks for "GetAutocompletion"
     CGameManager::Instance()->ScreenDidFinish(nullptr);
 
-    // The edition is read before the save folder is known: its row may stand elsewhere.
+    // The edition is read before the save folder is known: its row waits for the save
+    // folder's log, and nothing is written beside the game.
+    EXPECT_NE(access((m_dir / "work/Log.html").c_str(), F_OK), 0) << "a log beside the game";
     std::string log;
-    for (const std::string& file : {SaveFolder() + "Log.html", SaveFolder() + "app.log", m_dir / "work/Log.html"})
+    for (const std::string& file : {SaveFolder() + "Log.html", SaveFolder() + "app.log"})
         if (access(file.c_str(), R_OK) == 0)
             log += TempDir::Read(file);
     for (const char* name : {"IS_COLLECTORS_EDITION", "GetAutocompletion", "ScreenDidFinish"})
