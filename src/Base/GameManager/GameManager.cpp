@@ -429,6 +429,8 @@ void CGameManager::ForgetFailedWrites()
 bool CGameManager::SavePlayers()
 {
     if (m_usersFileUnreadable) {
+        // Nothing is written over a players file that could not be read, and a save that
+        // wrote nothing answers false rather than the unconditional true of a written one.
         CGameLog::Warning("Players not saved: the players file {} could not be read", {m_usersFile});
         return false;
     }
