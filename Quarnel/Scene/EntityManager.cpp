@@ -80,6 +80,8 @@ void CEntityManager::DeleteEntity(CEntity* entity)
     // owns) must still leave the lists.
     CEntity* outer = m_deletingEntity;
     m_deletingEntity = entity;
+    // A focus callback run while it was taken off the stack may have put it back.
+    m_focusStack.erase(std::remove(m_focusStack.begin(), m_focusStack.end(), entity), m_focusStack.end());
     delete entity;
     m_deletingEntity = outer;
 }
@@ -230,7 +232,8 @@ void CEntityManager::SortRenderList()
 
 void CEntityManager::SetFocusTo(CEntity* entity)
 {
-    if (!entity)
+    // A destroyed entity is about to go: on the stack it would outlive its deletion.
+    if (!entity || entity->IsDestroyed())
         return;
     if (!m_focusStack.empty())
         m_focusStack.back()->OnLostFocus();

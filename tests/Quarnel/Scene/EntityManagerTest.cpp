@@ -32,11 +32,16 @@ public:
         if (onRender)
             onRender();
     }
-    void OnGainFocus() override { m_log.push_back(GetName() + ":Gain"); }
+    void OnGainFocus() override
+    {
+        m_log.push_back(GetName() + ":Gain");
+        if (onGain)
+            onGain();
+    }
     void OnLostFocus() override { m_log.push_back(GetName() + ":Lost"); }
     void OnCreated() override { m_log.push_back(GetName() + ":Created"); }
 
-    std::function<void()> onUpdate, onRender;
+    std::function<void()> onUpdate, onRender, onGain;
 
 private:
     std::vector<std::string>& m_log;
@@ -407,6 +412,24 @@ TEST_F(EntityManagerTest, DestroyedFocusTopLeavesInTheNextSweepAndTheOneBelowGai
     Frame();
     EXPECT_EQ(Take(), (Log{"lower:Gain", "top:Deleted", "lower:Update", "lower:Render"}));
     EXPECT_EQ(Manager()->GetFocusStack(), std::vector<CEntity*>{lower});
+}
+
+// The one below gains the focus as the destroyed top leaves, and its callback asks for the
+// focus to go to the destroyed one again: refused, so nothing on the stack outlives it.
+TEST_F(EntityManagerTest, ADestroyedEntityTakesNoFocusBackWhileItLeaves)
+{
+    CRecorder* lower = Add("lower");
+    CRecorder* top = Add("top");
+    Frame();
+    Manager()->SetFocusTo(lower);
+    Manager()->SetFocusTo(top);
+    top->Destroy();
+    lower->onGain = [&] { Manager()->SetFocusTo(top); };
+    Frame();
+    lower->onGain = nullptr;
+    EXPECT_EQ(Manager()->GetFocusStack(), std::vector<CEntity*>{lower});
+    Manager()->SetFocusTo(lower); // would tell the deleted top it lost the focus
+    Manager()->ReleaseFocus(lower);
 }
 
 TEST_F(EntityManagerTest, FindEntityByFullName)
