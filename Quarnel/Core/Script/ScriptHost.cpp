@@ -21,6 +21,7 @@ extern "C" {
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <cxxabi.h>
 #include <memory>
 
@@ -152,8 +153,71 @@ std::chrono::steady_clock::time_point g_callStart;
 // so that a script's own pcall cannot swallow the stop and run on.
 bool g_stopping = false;
 
+// Lua 5.2 throws a finaliser's error from the allocation whose collector step ran it; on an
+// allocation inside a bound C++ function that error would leave past the function's
+// destructors. So the state's own collector is stopped, and the host steps it only where
+// an error is one the code there expects: between the VM's instructions (the count hook)
+// and after a host call, in a protected call of its own. A step is taken after every
+// kCollectStepKb the state grew, with work for what it grew by; after a finished cycle the
+// next starts once the state has doubled, as the collector's default pause has it.
+constexpr int kCollectStepKb = 64;
+int g_collectBaseKb = 0;
+int g_collectPauseKb = 0;
+// A script's collectgarbage("stop") holds the steps until its "restart".
+bool g_collectStoppedByScript = false;
+
+bool CollectStepDue(lua_State* L)
+{
+    if (g_collectStoppedByScript)
+        return false;
+    const int count = lua_gc(L, LUA_GCCOUNT, 0);
+    if (count < g_collectBaseKb)
+        g_collectBaseKb = count;
+    return count >= g_collectPauseKb && count - g_collectBaseKb >= kCollectStepKb;
+}
+
+// One paced step; a finaliser's error is raised from here.
+void CollectStep(lua_State* L)
+{
+    const int count = lua_gc(L, LUA_GCCOUNT, 0);
+    const int grown = count - g_collectBaseKb;
+    g_collectBaseKb = count; // before the step, which may not return
+    if (lua_gc(L, LUA_GCSTEP, grown)) {
+        g_collectBaseKb = lua_gc(L, LUA_GCCOUNT, 0);
+        g_collectPauseKb = 2 * g_collectBaseKb;
+    }
+}
+
+int CollectStepCall(lua_State* L)
+{
+    CollectStep(L);
+    return 0;
+}
+
+// collectgarbage with "stop", "restart" and "isrunning" on the host's steps, since the
+// state's own collector always stands; every other option is the library's.
+int ScriptCollectGarbage(lua_State* L)
+{
+    const char* option = luaL_optstring(L, 1, "collect");
+    if (std::strcmp(option, "stop") == 0 || std::strcmp(option, "restart") == 0) {
+        g_collectStoppedByScript = std::strcmp(option, "stop") == 0;
+        lua_pushinteger(L, 0);
+        return 1;
+    }
+    if (std::strcmp(option, "isrunning") == 0) {
+        lua_pushboolean(L, !g_collectStoppedByScript);
+        return 1;
+    }
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_insert(L, 1);
+    lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
+    return lua_gettop(L);
+}
+
 void TimeLimitHook(lua_State* L, lua_Debug*)
 {
+    if (CollectStepDue(L))
+        CollectStep(L);
     if (g_callDepth == 0)
         return;
     if (!g_stopping) {
@@ -276,6 +340,10 @@ ScriptHost::ScriptHost()
     InstallScriptFileLoaders(m_state);
     luabind::open(m_state);
     luabind::set_pcall_callback(&OnLuaPcallError);
+    lua_gc(m_state, LUA_GCSTOP, 0);
+    lua_getglobal(m_state, "collectgarbage");
+    lua_pushcclosure(m_state, &ScriptCollectGarbage, 1);
+    lua_setglobal(m_state, "collectgarbage");
     lua_sethook(m_state, TimeLimitHook, LUA_MASKCOUNT, kInstructionsPerClockCheck);
     // The script API is registered at the first access, before anything else runs there.
     for (const SScriptModule& module : GetScriptModules())
@@ -440,8 +508,20 @@ bool ScriptHost::RunRegistration(const std::function<void(lua_State*)>& registra
 
 int ScriptHost::CallUnderLimit(lua_State* L, int nargs, int nresults, int handler)
 {
-    CallClock clock(L);
-    return lua_pcall(L, nargs, nresults, handler);
+    int status = LUA_OK;
+    {
+        CallClock clock(L);
+        status = lua_pcall(L, nargs, nresults, handler);
+    }
+    if (CollectStepDue(L)) {
+        lua_pushcfunction(L, CollectStepCall);
+        const int stepStatus = lua_pcall(L, 0, 0, 0);
+        if (stepStatus != LUA_OK) {
+            ReportFailedCall(L, stepStatus, false);
+            lua_pop(L, 1);
+        }
+    }
+    return status;
 }
 
 bool ScriptHost::CallFunctionOnStack(int nargs, int nresults)

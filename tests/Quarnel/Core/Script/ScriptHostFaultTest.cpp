@@ -118,6 +118,27 @@ TEST_F(ScriptFaultTest, FinaliserRaisingInsideEachHostOperationIsReportedOnce)
     EXPECT_EQ(Host().ScriptCall<std::string>("Echo", std::string("alive")), "alive");
 }
 
+// A bound function's result is pushed while its C++ value still lives on the function's
+// frame. Were the collector to step at that allocation, a raising finaliser would leave
+// past the frame and leak the value (LeakSanitizer reports it at exit): the host steps it
+// only between instructions and after its calls, where the error is the script's.
+TEST_F(ScriptFaultTest, FinalisersNeverRaiseFromInsideABoundFunction)
+{
+    luabind::module(L())[luabind::def(
+        "LongText", +[](int n) { return std::string(size_t(n % 200 + 64), 'x'); })];
+    ASSERT_TRUE(
+        Host().DoString("for i = 1, 200 do setmetatable({}, { __gc = function() error('raised ' .. i, 0) end }) end\n"
+                        "Calls = 0\n"
+                        "function Churn() for i = 1, 2000 do local s = LongText(i) Calls = Calls + 1 end end"));
+    for (int frame = 0; frame < 40; ++frame)
+        Host().CallFunction("Churn");
+    for (int i = 0; i <= 200; ++i)
+        Host().DoString("collectgarbage()");
+    EXPECT_EQ(RowsContaining(ErrorRows(), "error in __gc metamethod (raised "), 200u);
+    EXPECT_TRUE(Host().DoString("assert(collectgarbage('isrunning')) collectgarbage('stop')"
+                                " assert(not collectgarbage('isrunning')) collectgarbage('restart')"));
+}
+
 struct SErrorLoop
 {
     const char* name;
