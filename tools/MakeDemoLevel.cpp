@@ -1,10 +1,12 @@
 // Makes the demo hidden-object level's art: a study at dusk painted in one-point perspective
-// (Background.png), the things in front of it that cover what lies behind (Foreground.png),
+// (Background.jpg), the things in front of it that cover what lies behind (Foreground.png),
 // the objects that lie about the room, drawn from simple shapes in the room's own colours,
 // the Panel's strip, the hint's ring, the ending's plaque and glint, and the particle tail of
 // found objects.
 //   MakeDemoLevel [data folder]
-// Writes <data>/Textures/Level/*.png and <data>/ParticleSystem/ObjectMoveTail.psi.
+// Writes <data>/Textures/Level/* (what the level shows from its start, preloaded from the
+// menu), <data>/Textures/LevelEffects/*.png (the hint's and the ending's pieces, loaded when
+// first shown) and <data>/ParticleSystem/ObjectMoveTail.psi.
 #include "tools/ImageFiles.h"
 #include "tools/ParticleFiles.h"
 #include "tools/ToolFiles.h"
@@ -869,11 +871,13 @@ hgeParticleSystemInfo Tail()
 int main(int argc, char** argv)
 {
     const std::string data = argc > 1 ? argv[1] : "data";
-    const std::string level = data + "/Textures/Level/";
+    const std::string level = data + "/Textures/Level/", effects = data + "/Textures/LevelEffects/";
     mkdir((data + "/Textures").c_str(), 0755);
     mkdir(level.c_str(), 0755);
+    mkdir(effects.c_str(), 0755);
     mkdir((data + "/ParticleSystem").c_str(), 0755);
-    bool ok = ToolFiles::WriteFile(level + "Background.png", ImageFiles::Png(1024, 768, Background()));
+    // The painted room as JPEG: a PNG of its grain would be too big for the preloader.
+    bool ok = ToolFiles::WriteFile(level + "Background.jpg", ImageFiles::Jpeg(1024, 768, Background(), 90));
     ok = ToolFiles::WriteFile(level + "Foreground.png", ImageFiles::Png(1024, 768, Foreground())) && ok;
     int seed = 300;
     for (const SThing& thing : Things())
@@ -883,9 +887,9 @@ int main(int argc, char** argv)
     Fill(
         strip, [](float, float) { return true; }, [](float x, float y) { return WoodAt(x * 16, y, 210, kWoodDark); });
     ok = ToolFiles::WriteFile(level + "PanelBottom.png", ImageFiles::Png(64, 64, strip.Pixels())) && ok;
-    ok = ToolFiles::WriteFile(level + "HintRing.png", ImageFiles::Png(128, 128, HintRing(128))) && ok;
-    ok = ToolFiles::WriteFile(level + "Plaque.png", ImageFiles::Png(512, 192, Plaque(512, 192))) && ok;
-    ok = ToolFiles::WriteFile(level + "Glint.png", ImageFiles::Png(32, 32, Glint(32))) && ok;
+    ok = ToolFiles::WriteFile(effects + "HintRing.png", ImageFiles::Png(128, 128, HintRing(128))) && ok;
+    ok = ToolFiles::WriteFile(effects + "Plaque.png", ImageFiles::Png(512, 192, Plaque(512, 192))) && ok;
+    ok = ToolFiles::WriteFile(effects + "Glint.png", ImageFiles::Png(32, 32, Glint(32))) && ok;
     ok = ToolFiles::WriteFile(data + "/ParticleSystem/ObjectMoveTail.psi", ParticleFiles::Psi(Tail())) && ok;
     if (!ok) {
         std::fprintf(stderr, "MakeDemoLevel: cannot write into %s\n", data.c_str());

@@ -7,6 +7,7 @@
 -- with a plaque, a shower of glints and a chime, then the menu.
 
 local tex = "data\\Textures\\Level\\"
+local effects = "data\\Textures\\LevelEffects\\"
 local font = "data\\Fonts\\DemoFont.fnt"
 
 local function Place(name, file, x, y, z, angle, scale)
@@ -14,7 +15,7 @@ local function Place(name, file, x, y, z, angle, scale)
                                    scale or 1, scale or 1)
 end
 
-Place("Background", "Background", 512, 384, 0)
+play_field:CreateObject("Background", CreateAnimationByTextureName(tex .. "Background.jpg"), 512, 384, 0, 0, 1, 1)
 play_field:IgnoreOnTestPoint("Background")
 
 -- {name, picture, x, y, z, angle, scale, opacity}. The asked-for things first; a higher z lies
@@ -154,8 +155,8 @@ local function Keys(effector, track, keys)
     for i = 1, #keys, 2 do effector:SetKey(track, keys[i], keys[i + 1]) end
 end
 
-local function Element(sequence, file, hotX, hotY)
-    local e = CreateCompositionElement(tex .. file .. ".png")
+local function Element(sequence, folder, file, hotX, hotY)
+    local e = CreateCompositionElement(folder .. file .. ".png")
     e:SetHotSpot(hotX, hotY)
     sequence:AddElement(e)
     e:AttachTo(sequence)
@@ -172,7 +173,7 @@ local function Complete()
     ending:SetName("Ending")
     ending:SetDuration(kEnding)
     for i = 0, 13 do
-        local glint = Element(ending, "Glint", 16, 16)
+        local glint = Element(ending, effects, "Glint", 16, 16)
         local a = i / 14 * 6.2831853
         local reach = 240 + (i % 3) * 70
         local fx = glint:GetEffector()
@@ -183,13 +184,13 @@ local function Complete()
         Keys(fx, 5, {at, 0.4, at + 0.3, 1.6, at + 1.4, 0.3})
         Keys(fx, 4, {at, 0, at + 0.1, 1, at + 1.4, 0})
     end
-    local plaque = Element(ending, "Plaque", 256, 96)
+    local plaque = Element(ending, effects, "Plaque", 256, 96)
     local fx = plaque:GetEffector()
     Keys(fx, 5, {0.3, 0.2, 0.8, 1.12, 1.0, 1})
     Keys(fx, 3, {0.3, -0.25, 0.8, 0.05, 1.0, 0})
     Keys(fx, 4, {0.3, 0, 0.6, 1, kEnding - 0.8, 1, kEnding - 0.2, 0})
     -- The veil: a dark sheet over the room, deeper at the end.
-    local veil = Element(ending, "PanelBottom", 32, 32)
+    local veil = Element(ending, tex, "PanelBottom", 32, 32)
     fx = veil:GetEffector()
     Keys(fx, 6, {0, 17, kEnding, 17})
     Keys(fx, 7, {0, 14, kEnding, 14})
@@ -297,7 +298,7 @@ function PlayHintComposition(x, y, z)
     local hint = CreateCompositionSequence()
     hint:SetName("Hint")
     hint:SetDuration(2.2)
-    local ring = Element(hint, "HintRing", 64, 64)
+    local ring = Element(hint, effects, "HintRing", 64, 64)
     local fx = ring:GetEffector()
     Keys(fx, 5, {0, 3, 0.8, 0.6, 1.2, 0.8, 1.6, 0.6, 2.2, 0.7})
     Keys(fx, 4, {0, 0, 0.3, 1, 1.7, 1, 2.2, 0})
