@@ -616,7 +616,8 @@ std::vector<uint32_t> Thing(const std::vector<SPart>& parts, int seed)
                 near += part.shape(u + 0.045f * std::cos(a), v + 0.045f * std::sin(a));
             }
             const float rim = 0.6f + 0.4f * near / 8;
-            const float shade = 1.12f - 0.3f * (u + v + 2) / 4;
+            // Lit as the room is: dimly, from the upper left.
+            const float shade = 0.98f - 0.3f * (u + v + 2) / 4;
             const float grain = 0.92f + 0.16f * (0.5f + 0.5f * Fbm(u * 6, v * 6, seed));
             return Scale(part.colour, rim * shade * grain);
         });
