@@ -146,8 +146,10 @@ end
 local function Hint()
     local locked = not keyFound and play_field:HasObject("Box")
     if locked then play_field:IgnoreOnTestPoint("Box") end
-    play_field:Hint()
+    -- Protected, so a fault in the hint cannot leave the box out of reach of the mouse.
+    local ok, fault = pcall(function() play_field:Hint() end)
     if locked then play_field:DoNotIgnoreOnTestPoint("Box") end
+    if not ok then Log("The hint failed: " .. tostring(fault)) end
 end
 
 -- An effector on an element: keys of one track given as {time, value, time, value, ...}.
