@@ -1,9 +1,12 @@
-// Makes the demo's sounds with libsndfile, as Ogg Vorbis: a short click for effects and a
-// looping music piece (a slow arpeggio over a bass line), both synthesised here.
+// Makes the demo's sounds with libsndfile, as Ogg Vorbis: a short click for effects, a
+// shimmer for the hint, the chime that ends the level and a looping music piece (a slow
+// arpeggio over a bass line), all synthesised here.
 //   MakeDemoSounds [data folder]
-// Writes <data>/Sounds/DemoClick.ogg and <data>/Music/DemoTheme.ogg.
+// Writes <data>/Sounds/DemoClick.ogg, DemoHint.ogg, DemoFanfare.ogg and
+// <data>/Music/DemoTheme.ogg.
 #include "tools/ToolFiles.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <sys/stat.h>
@@ -38,6 +41,33 @@ std::vector<float> Click()
     std::vector<float> out(static_cast<size_t>(0.12 * kRate), 0.0f);
     AddTone(out, 0, 0.12, 1760.0, 0.5, 40.0);
     AddTone(out, 0, 0.12, 880.0, 0.3, 30.0);
+    return out;
+}
+
+// A rising run of high, quickly fading notes.
+std::vector<float> HintShimmer()
+{
+    std::vector<float> out(static_cast<size_t>(0.9 * kRate), 0.0f);
+    const int steps[] = {7, 11, 14, 19, 23};
+    for (int i = 0; i < 5; ++i)
+        AddTone(out, static_cast<size_t>(i * 0.07 * kRate), 0.6, Frequency(steps[i] + 12), 0.14, 6.0);
+    return out;
+}
+
+// A bell-like arpeggio up the C major chord, then the chord held with its octave: the level
+// is done.
+std::vector<float> Fanfare()
+{
+    std::vector<float> out(static_cast<size_t>(3.2 * kRate), 0.0f);
+    const int run[] = {3, 7, 10, 15, 19, 22};
+    for (int i = 0; i < 6; ++i) {
+        size_t at = static_cast<size_t>(i * 0.13 * kRate);
+        AddTone(out, at, 1.2, Frequency(run[i]), 0.16, 3.5);
+        AddTone(out, at, 0.8, Frequency(run[i]) * 2.76, 0.03, 7.0); // the bell's overtone
+    }
+    const size_t chord = static_cast<size_t>(0.85 * kRate);
+    for (int note : {3, 7, 10, 15, -9})
+        AddTone(out, chord, 2.3, Frequency(note), note < 0 ? 0.2 : 0.11, 1.6);
     return out;
 }
 
@@ -77,6 +107,8 @@ int main(int argc, char** argv)
     mkdir((data + "/Sounds").c_str(), 0755);
     mkdir((data + "/Music").c_str(), 0755);
     bool ok = ToolFiles::WriteOggVorbis(data + "/Sounds/DemoClick.ogg", Click(), kRate, kQuality);
+    ok = ToolFiles::WriteOggVorbis(data + "/Sounds/DemoHint.ogg", HintShimmer(), kRate, kQuality) && ok;
+    ok = ToolFiles::WriteOggVorbis(data + "/Sounds/DemoFanfare.ogg", Fanfare(), kRate, kQuality) && ok;
     ok = ToolFiles::WriteOggVorbis(data + "/Music/DemoTheme.ogg", Theme(), kRate, kQuality) && ok;
     return ok ? 0 : 1;
 }

@@ -28,7 +28,9 @@ const char kPlayerName[] = "Bench";
 const float kLoadSeconds = 10.0f;
 // A find flies to the panel in a little under two seconds.
 const float kFindSeconds = 1.9f;
-const char* const kTaskObjects[] = {"Ball1", "Ball2", "Star1", "Star2", "Ring1", "Ring2"};
+// Task objects whose middle lies on top, so a click there finds them.
+const char* const kTaskObjects[] = {"Coin1",   "Coin2",   "Coin3",   "Feather1", "Feather2",
+                                    "Button1", "Button2", "Button3", "Cup1",     "Candle1"};
 
 class CLevelHost : public CBenchHost
 {
@@ -104,13 +106,16 @@ protected:
         }
     }
 
-    void PrintFigures() override
-    {
-        std::printf("finds %d\n", m_finds);
-    }
+    void PrintFigures() override { std::printf("finds %d\n", m_finds); }
 
 private:
-    enum class EPhase { Starting, Loading, Settling, Measuring };
+    enum class EPhase
+    {
+        Starting,
+        Loading,
+        Settling,
+        Measuring
+    };
 
     void Next(EPhase phase)
     {

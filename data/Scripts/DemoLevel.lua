@@ -5,7 +5,8 @@
 
 DEMO_LEVEL_TAG = "DemoLevel"
 -- The objects the level's tasks ask for.
-DEMO_LEVEL_OBJECTS = {"Ball1", "Ball2", "Star1", "Star2", "Ring1", "Ring2", "Box"}
+DEMO_LEVEL_OBJECTS = {"Coin1", "Coin2", "Coin3", "Feather1", "Feather2", "Button1", "Button2", "Button3", "Cup1",
+                      "Candle1", "Scissors1", "Box"}
 
 -- The current player's game state; nil without a current player.
 function DemoLevelState()

@@ -8,7 +8,7 @@ function CInventory(className, screen)
 
     function inventory:AddTool(tool, object, object2)
         local icon = self.screen:CreateObject(tool .. "_icon", CreateAnimationByTextureName(tex .. tool .. ".png"),
-                                              960, 728, 0, 0, 0.9, 0.9)
+                                              960, 728, 0, 0, 0.6, 0.6)
         icon:SetLayer(22)
         self.tools[tool] = icon
     end

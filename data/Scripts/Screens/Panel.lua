@@ -1,5 +1,6 @@
--- The level's task panel: a strip along the bottom of the screen with one caption per task,
--- the number still to find after it. Found objects fly to their task's caption.
+-- The level's task panel: a strip along the bottom of the screen with one caption per task in
+-- two rows of four, the number still to find after it. Found objects fly to their task's
+-- caption.
 
 local font = "data\\Fonts\\DemoFont.fnt"
 local tex = "data\\Textures\\Level\\"
@@ -24,18 +25,19 @@ function CPanel(className, screen)
 
     function panel:FillTaskList()
         local level = play_field:GetLevelScreen()
-        local x = 130
+        local i = 0
         for task in level:GetTasks() do
+            local x, y = 130 + (i % 4) * 225, 697 + math.floor(i / 4) % 2 * 36
+            i = i + 1
             local text = CreateTextEntityWOLocalization(font, Caption(task))
             text:AttachTo(self.screen) -- goes with the level
-            text:SetXY(x, 712)
+            text:SetXY(x, y)
             text:SetLayer(21)
             text:SetTextAlignment(2)
             -- A task finished before shows so from the start.
             text:SetColor(task:GetNumberOfObjects() == 0 and doneColour or openColour)
             self.captions[task:GetTextSingular()] = text
-            self.positions[task:GetTextSingular()] = Vector(x, 728)
-            x = x + 250
+            self.positions[task:GetTextSingular()] = Vector(x, y + 12)
         end
     end
 

@@ -8,6 +8,7 @@
 #include "Platform/MessageService.h"
 #include "Platform/TerminationSignal.h"
 #include "Quarnel/Audio/MovieEntity.h"
+#include "Quarnel/Core/Cursor.h"
 #include "Quarnel/Core/GameLog.h"
 #include "Quarnel/Core/Script/ScriptHost.h"
 #include "Quarnel/Core/ScriptUtilityFunctions.h"
@@ -271,8 +272,8 @@ TEST_F(GameAppTest, StartsToTheMenuAndDrawsIt)
         ASSERT_NE(menu, nullptr);
         EXPECT_EQ(CGameManager::Instance()->GetCurrentScreen(), menu);
         EXPECT_EQ(menu->GetOpacity(), 1.0f);
-        for (const char* name : {"MainMenu.NameField", "MainMenu.Players", "MainMenu.Play", "MainMenu.Credits",
-                                 "MainMenu.Exit"})
+        for (const char* name :
+             {"MainMenu.NameField", "MainMenu.Players", "MainMenu.Play", "MainMenu.Credits", "MainMenu.Exit"})
             EXPECT_NE(manager->FindEntity(name), nullptr) << name;
         // Beside it the demo scene: a screen faded in with its sparks and its composition.
         auto* scene = dynamic_cast<Quarnel::CScreenEx*>(manager->FindEntity("DemoScreen"));
@@ -586,7 +587,7 @@ TEST_F(GameAppTest, TheSceneTheControlsThePreloaderAndTheScriptsShareOneCache)
                               EXPECT_NE(texts, 0) << "the menu has texts";
                               // What the preloader's worker loads, then what a sprite and a
                               // control ask for.
-                              const std::string name = "data/Textures/Level/Ball.png";
+                              const std::string name = "data/Textures/Level/Coin.png";
                               Quarnel::CResourcePreloadManager::DefaultServices().load(name);
                               const HTEXTURE preloaded = cache->GetTexture(name, false).Get();
                               ASSERT_NE(preloaded, 0u);
@@ -607,7 +608,7 @@ TEST_F(GameAppTest, TheSceneTheControlsThePreloaderAndTheScriptsShareOneCache)
 TEST_F(GameAppTest, TheCacheIsEmptiedWithTheKitThatGoes)
 {
     EXPECT_TRUE(RunOnce([] {
-        const std::string texture = "data/Textures/Level/Ball.png", font = "data\\Fonts\\DemoFont.fnt";
+        const std::string texture = "data/Textures/Level/Coin.png", font = "data\\Fonts\\DemoFont.fnt";
         HTEXTURE oldTexture = 0;
         hgeFont* oldFont = nullptr;
         {
@@ -782,8 +783,8 @@ TEST_F(GameAppTest, FindsInTheDemoLevelAreKeptForTheNextStart)
     EXPECT_TRUE(RunOnce([&] {
         GameApp app;
         // Two finds as the level's click makes them.
-        ASSERT_TRUE(StartPlaying(app, "play_field:OnObjectFound(play_field:GetObject('Ball1')) "
-                                      "play_field:OnObjectFound(play_field:GetObject('Star1'))"));
+        ASSERT_TRUE(StartPlaying(app, "play_field:OnObjectFound(play_field:GetObject('Coin1')) "
+                                      "play_field:OnObjectFound(play_field:GetObject('Feather1'))"));
         CLevelScreen* level = CurrentLevel();
         // And the key taken as the level's click takes it.
         level->CallLevel("OnObjectMouseDown", level->GetPlayField()->GetObject("Key"), 1);
@@ -791,8 +792,8 @@ TEST_F(GameAppTest, FindsInTheDemoLevelAreKeptForTheNextStart)
         // process loses nothing.
         ASSERT_TRUE(CGameManager::Instance()->FinishSaving());
         const std::string saved = TempDir::Read(stateFile);
-        EXPECT_NE(saved.find("Value=\"Ball1\""), std::string::npos) << saved;
-        EXPECT_NE(saved.find("Value=\"Star1\""), std::string::npos) << saved;
+        EXPECT_NE(saved.find("Value=\"Coin1\""), std::string::npos) << saved;
+        EXPECT_NE(saved.find("Value=\"Feather1\""), std::string::npos) << saved;
         EXPECT_NE(saved.find("Name=\"Tools\" Value=\"Key\""), std::string::npos) << saved;
         // The flights (1.85 s) and the fade end before the exit.
         ASSERT_TRUE(Lua("GTimerDoString('APP:Exit()', 2.4)"));
@@ -810,19 +811,20 @@ TEST_F(GameAppTest, FindsInTheDemoLevelAreKeptForTheNextStart)
         ASSERT_TRUE(Lua("OnPlay() GTimerDoString('APP:Exit()', 0.1)"));
         app.Run();
         // The menu, hidden by Play, told the progress.
-        EXPECT_TRUE(MenuSays(app, "Demo level: 2 of 7 found"));
+        EXPECT_TRUE(MenuSays(app, "Demo level: 2 of 12 found"));
         CLevelScreen* level = CurrentLevel();
         ASSERT_NE(level, nullptr);
         CPlayField* field = level->GetPlayField();
         // What was found is neither in the scene nor in a task; the rest is.
-        for (const char* name : {"Ball1", "Star1"}) {
+        for (const char* name : {"Coin1", "Feather1"}) {
             EXPECT_FALSE(field->HasObject(name)) << name;
             EXPECT_FALSE(level->IsTaskObject(name)) << name;
         }
-        for (const char* name : {"Ball2", "Star2", "Ring1", "Ring2", "Box", "Key"})
+        for (const char* name : {"Coin2", "Coin3", "Feather2", "Button1", "Cup1", "Scissors1", "Box", "Key"})
             EXPECT_TRUE(field->HasObject(name)) << name;
-        EXPECT_EQ(level->GetTask("Ball2").GetNumberOfObjects(), 1);
-        EXPECT_EQ(level->GetTask("Star2").GetNumberOfObjects(), 3);
+        EXPECT_EQ(level->GetTask("Coin2").GetNumberOfObjects(), 2);
+        EXPECT_EQ(level->GetTask("Feather2").GetNumberOfObjects(), 1);
+        EXPECT_EQ(level->GetTask("Button1").GetNumberOfObjects(), 3);
         EXPECT_EQ(level->GetTask("Box").GetNumberOfObjects(), 1);
         // The key is in the inventory again, not in the scene.
         EXPECT_FALSE(field->GetObject("Key")->IsVisible());
@@ -846,8 +848,8 @@ TEST_F(GameAppTest, EscapeInTheLevelGoesBackToTheMenuWithTheFindsKept)
 {
     EXPECT_TRUE(RunOnce([&] {
         GameApp app;
-        ASSERT_TRUE(StartPlaying(app, "play_field:OnObjectFound(play_field:GetObject('Ball2'))"));
-        EXPECT_EQ(TextsHolding(app, "Balls"), 1) << "the panel's caption";
+        ASSERT_TRUE(StartPlaying(app, "play_field:OnObjectFound(play_field:GetObject('Coin2'))"));
+        EXPECT_EQ(TextsHolding(app, "Coins"), 1) << "the panel's caption";
         Quarnel::Timer& timer = CGameManager::Instance()->GetGlobalTimer();
         timer.Add([] { PushKey(SDL_SCANCODE_ESCAPE, true); }, 0.3f, "escape down");
         timer.Add([] { PushKey(SDL_SCANCODE_ESCAPE, false); }, 0.4f, "escape up");
@@ -855,25 +857,33 @@ TEST_F(GameAppTest, EscapeInTheLevelGoesBackToTheMenuWithTheFindsKept)
         app.Run();
         EXPECT_EQ(app.GetEntityManager()->FindEntity("CDemoLevel"), nullptr) << "the level is gone";
         EXPECT_TRUE(Lua("assert(GM:GetCurrentScreen():GetName() == 'MainMenu')"));
-        EXPECT_TRUE(MenuSays(app, "Demo level: 1 of 7 found"));
-        EXPECT_EQ(TextsHolding(app, "Balls"), 0) << "the panel's captions go with the level";
+        EXPECT_TRUE(MenuSays(app, "Demo level: 1 of 12 found"));
+        EXPECT_EQ(TextsHolding(app, "Coins"), 0) << "the panel's captions go with the level";
     }));
 }
 
-TEST_F(GameAppTest, FindingEverythingEndsTheLevelWithACaptionBackInTheMenu)
+TEST_F(GameAppTest, FindingEverythingEndsTheLevelWithItsEndingBackInTheMenu)
 {
     EXPECT_TRUE(RunOnce([&] {
         GameApp app;
         ASSERT_TRUE(StartPlaying(app, "for _, name in ipairs(DEMO_LEVEL_OBJECTS) do "
                                       "  play_field:OnObjectFound(play_field:GetObject(name)) end"));
         CEntityManager* entities = app.GetEntityManager();
-        // The caption shows from the end of the last flight (1.85 s) for 2 s.
-        bool captionShown = false;
+        // The ending plays from the end of the last flight (1.85 s) for 5 s: the caption over
+        // the plaque's composition, the room still there beneath.
+        bool captionShown = false, endingPlays = false, levelKept = false;
         CGameManager::Instance()->GetGlobalTimer().Add(
-            [&] { captionShown = entities->FindEntity("CDemoLevel.LevelComplete") != nullptr; }, 3.0f, "caption");
-        ASSERT_TRUE(Lua("GTimerDoString('APP:Exit()', 4.5)"));
+            [&] {
+                captionShown = entities->FindEntity("CDemoLevel.LevelComplete") != nullptr;
+                endingPlays = entities->FindEntity("CDemoLevel.Ending") != nullptr;
+                levelKept = CurrentLevel() != nullptr;
+            },
+            5.0f, "ending");
+        ASSERT_TRUE(Lua("GTimerDoString('APP:Exit()', 7.5)"));
         app.Run();
         EXPECT_TRUE(captionShown);
+        EXPECT_TRUE(endingPlays);
+        EXPECT_TRUE(levelKept) << "no cut to the menu while the ending plays";
         EXPECT_EQ(entities->FindEntity("CDemoLevel"), nullptr) << "the level is gone";
         auto* menu = dynamic_cast<Quarnel::CScreenEx*>(entities->FindEntity("MainMenu"));
         ASSERT_NE(menu, nullptr);
@@ -890,11 +900,162 @@ TEST_F(GameAppTest, FindingEverythingEndsTheLevelWithACaptionBackInTheMenu)
         ASSERT_TRUE(Lua("OnPlay()"));
         CLevelScreen* again = CurrentLevel();
         ASSERT_NE(again, nullptr);
-        EXPECT_TRUE(again->GetPlayField()->HasObject("Ball1"));
+        EXPECT_TRUE(again->GetPlayField()->HasObject("Coin1"));
         EXPECT_TRUE(again->IsTaskObject("Box"));
         ASSERT_TRUE(CGameManager::Instance()->FinishSaving());
         EXPECT_EQ(TempDir::Read(StateFile("Tamsin")).find("Complete"), std::string::npos);
     })) << "the level's end";
+}
+
+// The game's entities of that name, pending ones among them.
+int EntitiesNamed(GameApp& app, const std::string& name)
+{
+    int count = 0;
+    CEntityManager* manager = app.GetEntityManager();
+    for (const auto* list : {&manager->GetEntities(), &manager->GetPending()})
+        for (PelfroFramework::CEntity* entity : *list)
+            count += entity->GetName() == name;
+    return count;
+}
+
+// A key held for a moment, as the level's per-frame key check sees it: down now, up in the
+// next step.
+std::vector<SStep> Press(SDL_Scancode key, float after)
+{
+    return {{after, [key] { PushKey(key, true); }}, {0.1f, [key] { PushKey(key, false); }}};
+}
+
+std::vector<SStep> Then(std::vector<SStep> steps, const std::vector<SStep>& more)
+{
+    steps.insert(steps.end(), more.begin(), more.end());
+    return steps;
+}
+
+// Every hint's ring ends by itself and goes with the level: a second hint before the first
+// has ended leaves neither behind, and none is left in the menu.
+TEST_F(GameAppTest, EachHintRingEndsItselfAndGoesWithTheLevel)
+{
+    struct SCase
+    {
+        const char* what;
+        bool leave;
+    };
+    for (const SCase& c : {SCase{"two hints 0.4 s apart", false}, SCase{"the level left while a ring shows", true}}) {
+        EXPECT_TRUE(RunOnce([&] {
+            GameApp app;
+            ASSERT_TRUE(StartPlaying(app, ""));
+            std::vector<SStep> steps = Press(SDL_SCANCODE_H, 0.1f);
+            if (c.leave) {
+                steps.push_back({0.2f, [&] { EXPECT_EQ(EntitiesNamed(app, "Hint"), 1); }});
+                steps = Then(steps, Press(SDL_SCANCODE_ESCAPE, 0.05f));
+                steps.push_back({0.3f, [&] {
+                                     EXPECT_EQ(CurrentLevel(), nullptr);
+                                     EXPECT_EQ(EntitiesNamed(app, "Hint"), 0) << "gone with the level";
+                                 }});
+            } else {
+                steps = Then(steps, Press(SDL_SCANCODE_H, 0.3f));
+                steps.push_back({0.2f, [&] { EXPECT_EQ(EntitiesNamed(app, "Hint"), 2) << "one ring each"; }});
+            }
+            // Well past the end of the last ring (2.2 s).
+            steps.push_back({2.6f, [&] { EXPECT_EQ(EntitiesNamed(app, "Hint"), 0); }});
+            auto ran = Play(steps);
+            app.Run();
+            EXPECT_EQ(*ran, steps.size());
+        })) << c.what;
+    }
+}
+
+// With only the locked box left the hint shows the key while it still lies in the scene, and
+// the box once the key is in hand.
+TEST_F(GameAppTest, WithOnlyTheBoxLeftTheHintShowsWhatOpensIt)
+{
+    struct SCase
+    {
+        bool keyTaken;
+        const char* target;
+    };
+    for (const SCase& c : {SCase{false, "Key"}, SCase{true, "Box"}}) {
+        std::filesystem::remove_all(m_dir / "home"); // each case a new player
+        EXPECT_TRUE(RunOnce([&] {
+            GameApp app;
+            ASSERT_TRUE(StartPlaying(app, "for _, name in ipairs(DEMO_LEVEL_OBJECTS) do if name ~= 'Box' then "
+                                          "play_field:OnObjectFound(play_field:GetObject(name)) end end"));
+            CLevelScreen* level = CurrentLevel();
+            CPlayField* field = level->GetPlayField();
+            if (c.keyTaken)
+                level->CallLevel("OnObjectMouseDown", field->GetObject("Key"), 1);
+            std::vector<SStep> steps = Press(SDL_SCANCODE_H, 0.1f);
+            steps.push_back({0.1f, [&] {
+                                 PelfroFramework::CEntity* hint = app.GetEntityManager()->FindEntity("CDemoLevel.Hint");
+                                 ASSERT_NE(hint, nullptr);
+                                 Quarnel::CGameObjectBase* target = field->GetObject(c.target);
+                                 EXPECT_FLOAT_EQ(hint->GetScrX(), target->GetScrX());
+                                 EXPECT_FLOAT_EQ(hint->GetScrY(), target->GetScrY());
+                             }});
+            auto ran = Play(steps);
+            app.Run();
+            EXPECT_EQ(*ran, steps.size());
+        })) << c.target;
+    }
+}
+
+void PostMove(int x, int y)
+{
+    SDL_Event event{};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.x = x;
+    event.motion.y = y;
+    SDL_PushEvent(&event);
+}
+
+std::string CursorName(GameApp& app)
+{
+    std::shared_ptr<Quarnel::CCursor> cursor = app.GetCurrentCursor();
+    return cursor ? cursor->m_name : std::string();
+}
+
+// The cursor turns active over what a click does something with: an asked-for thing, the
+// key, the box once the key is in hand; not over the rest of the room or the locked box. It
+// is the plain one again in the menu.
+TEST_F(GameAppTest, TheCursorShowsWhatAClickInTheLevelFinds)
+{
+    struct SCase
+    {
+        const char* over;
+        int x, y; // a point where the thing lies on top
+        bool keyInHand;
+        const char* cursor;
+    };
+    const SCase cases[] = {
+        {"an asked-for coin", 585, 566, false, "CursorActive"},
+        {"the key", 478, 464, false, "CursorActive"},
+        {"a watch nobody asks for", 700, 622, false, "CursorDefault"},
+        {"the bare rug", 640, 600, false, "CursorDefault"},
+        {"the locked box", 866, 484, false, "CursorDefault"},
+        {"the box with the key in hand", 866, 484, true, "CursorActive"},
+    };
+    for (const SCase& c : cases) {
+        std::filesystem::remove_all(m_dir / "home"); // each case a new player
+        EXPECT_TRUE(RunOnce([&] {
+            GameApp app;
+            ASSERT_TRUE(StartPlaying(app, ""));
+            if (c.keyInHand) {
+                CLevelScreen* level = CurrentLevel();
+                level->CallLevel("OnObjectMouseDown", level->GetPlayField()->GetObject("Key"), 1);
+                ASSERT_TRUE(Lua("play_field:SetTool('Key')"));
+            }
+            std::vector<SStep> steps = {{0.1f, [&] { PostMove(c.x, c.y); }},
+                                        {0.2f, [&] { EXPECT_EQ(CursorName(app), c.cursor); }}};
+            steps = Then(steps, Press(SDL_SCANCODE_ESCAPE, 0.05f));
+            steps.push_back({0.3f, [&] {
+                                 EXPECT_EQ(CurrentLevel(), nullptr);
+                                 EXPECT_EQ(CursorName(app), "CursorDefault") << "in the menu";
+                             }});
+            auto ran = Play(steps);
+            app.Run();
+            EXPECT_EQ(*ran, steps.size());
+        })) << c.over;
+    }
 }
 
 } // namespace
