@@ -1,7 +1,8 @@
 // The game application on the real kit (offscreen video) with the demo data folder: it
 // plays the intro movie, which a click or a key skips, starts to the menu, draws it,
 // announces the level's textures to the preloader, keeps the profiles a player made for the
-// next start, and keeps a player's finds in the demo level, whose end leads back to the menu.
+// next start, makes a player picked in its list current, and keeps a player's finds in the
+// demo level, whose end leads back to the menu. The console echoes the lines it runs.
 #include "src/Base/GameApp/GameApp.h"
 
 #include "Kit/hgeFont.h"
@@ -16,6 +17,7 @@
 #include "Quarnel/GUI/Console.h"
 #include "Quarnel/GUI/ListboxEntity.h"
 #include "Quarnel/GUI/ScreenEx.h"
+#include "Quarnel/GUI/Slider.h"
 #include "Quarnel/GUI/TextField.h"
 #include "Quarnel/GUI/TextEntity.h"
 #include "Quarnel/Render/Animation.h"
@@ -271,8 +273,8 @@ TEST_F(GameAppTest, StartsToTheMenuAndDrawsIt)
         ASSERT_NE(menu, nullptr);
         EXPECT_EQ(CGameManager::Instance()->GetCurrentScreen(), menu);
         EXPECT_EQ(menu->GetOpacity(), 1.0f);
-        for (const char* name : {"MainMenu.NameField", "MainMenu.Players", "MainMenu.Play", "MainMenu.Credits",
-                                 "MainMenu.Exit"})
+        for (const char* name : {"MainMenu.Title", "MainMenu.NameField", "MainMenu.Players", "MainMenu.Play",
+                                 "MainMenu.Credits", "MainMenu.Exit"})
             EXPECT_NE(manager->FindEntity(name), nullptr) << name;
         // Beside it the demo scene: a screen faded in with its sparks and its composition.
         auto* scene = dynamic_cast<Quarnel::CScreenEx*>(manager->FindEntity("DemoScreen"));
@@ -291,6 +293,7 @@ TEST_F(GameAppTest, StartsToTheMenuAndDrawsIt)
     EXPECT_GT(LitPixels(bmp, 70, 508, 270, 552), 4000) << "the Play button";
     EXPECT_GT(LitPixels(bmp, 70, 620, 270, 664), 4000) << "the Exit button";
     EXPECT_GT(LitPixels(bmp, 600, 280, 700, 340), 2000) << "the demo scene's orbs";
+    EXPECT_GT(LitPixels(bmp, 420, 60, 880, 124), 8000) << "the game's title";
     EXPECT_EQ(LitPixels(bmp, 0, 704, 64, 768), 0) << "the clear colour";
 }
 
@@ -762,6 +765,100 @@ TEST_F(GameAppTest, ASignalWhileTheStartUpBoxIsShownEndsTheGame)
         Platform::SetMessageService({});
     }));
     EXPECT_NE(TempDir::Read(SaveFolder() + "data/users.xml").find("Name=\"Tamsin\""), std::string::npos);
+}
+
+Quarnel::CSlider* VolumeSlider(GameApp& app)
+{
+    for (PelfroFramework::CEntity* child : app.GetEntityManager()->FindEntity("MainMenu")->GetChildren())
+        if (auto* slider = dynamic_cast<Quarnel::CSlider*>(child))
+            return slider;
+    return nullptr;
+}
+
+// Two players made with the name field, each with a volume of their own: the field is empty
+// after each Enter; a click on the first name in the list makes that player current, in the
+// status line, the users file and the volume slider, and a click on the other name back.
+TEST_F(GameAppTest, AClickOnANameInThePlayersListMakesThatPlayerCurrent)
+{
+    const std::string users = SaveFolder() + "data/users.xml";
+    EXPECT_TRUE(RunOnce([&] {
+        GameApp app;
+        ASSERT_TRUE(StartToTheMenu(app));
+        // The list's rows, 28 pixels high, from the top of its 200-pixel box around (170, 270).
+        const struct
+        {
+            const char* name;
+            int rowY;
+            float volume;
+        } players[] = {{"Tamsin", 184, 0.2f}, {"Oswin", 212, 0.9f}};
+        std::vector<SStep> steps;
+        for (const auto& player : players)
+            steps.push_back({0.05f, [&app, player] {
+                                 ASSERT_NE(NameField(app), nullptr);
+                                 NameField(app)->SetText(player.name);
+                                 ASSERT_TRUE(Lua("OnAddPlayer()"));
+                                 EXPECT_EQ(NameField(app)->GetText(), "") << "ready for the next name";
+                                 EXPECT_TRUE(MenuSays(app, std::string("Welcome, ") + player.name));
+                                 ASSERT_TRUE(Lua("GM:SetMusicVolume(" + std::to_string(player.volume) + ")"));
+                             }});
+        for (const auto& player : {players[0], players[1]}) {
+            steps.push_back({0.05f, [player] { PostClick(170, player.rowY); }});
+            steps.push_back({0.1f, [&app, &users, player] {
+                                 ASSERT_NE(CGameManager::Instance()->GetCurrPlayer(), nullptr);
+                                 EXPECT_EQ(CGameManager::Instance()->GetCurrPlayer()->name, player.name);
+                                 EXPECT_TRUE(MenuSays(app, std::string("Playing as ") + player.name));
+                                 ASSERT_NE(VolumeSlider(app), nullptr);
+                                 EXPECT_FLOAT_EQ(VolumeSlider(app)->GetValue(), player.volume);
+                                 ASSERT_TRUE(CGameManager::Instance()->FinishSaving());
+                                 EXPECT_NE(
+                                     TempDir::Read(users).find(std::string("CurrentPlayer=\"") + player.name + "\""),
+                                     std::string::npos)
+                                     << player.name;
+                             }});
+        }
+        auto ran = Play(steps);
+        app.Run();
+        EXPECT_EQ(*ran, steps.size());
+    }));
+}
+
+// The console's lines: each entered line stands above its output, the help names only
+// commands there are, and the strip holds whole lines of its font.
+TEST_F(GameAppTest, TheConsoleEchoesItsLinesAndItsHelpNamesRealCommands)
+{
+    EXPECT_TRUE(RunOnce([] {
+        GameApp app;
+        ASSERT_TRUE(StartToTheMenu(app));
+        Quarnel::CConsole* console = Quarnel::CConsole::Instance();
+        const struct
+        {
+            const char* line;
+            const char* output;
+        } cases[] = {{"= 6 * 7", "42"}, {"y = 1", nullptr}, {"clear", "history cleared"}};
+        for (const auto& c : cases) {
+            console->ExecuteCommand(c.line);
+            std::vector<std::string> newest(console->GetOutput().begin(), console->GetOutput().end());
+            if (c.output) {
+                ASSERT_GE(newest.size(), 2u);
+                EXPECT_EQ(newest[0], c.output);
+                EXPECT_EQ(newest[1], std::string("> ") + c.line);
+            } else {
+                ASSERT_GE(newest.size(), 1u);
+                EXPECT_EQ(newest[0], std::string("> ") + c.line);
+            }
+        }
+        console->ExecuteCommand("help");
+        const std::string help = console->GetOutput().front();
+        for (const std::string& command : console->GetCommands())
+            EXPECT_NE(help.find(command), std::string::npos) << command;
+        EXPECT_EQ(help.find("history"), std::string::npos) << "there is no such command";
+        Quarnel::CFontHandle font = Quarnel::CResourceManager::Instance()->GetFont("SystemFont", true, false);
+        ASSERT_NE(font.Get(), nullptr);
+        const float step = font.Get()->GetHeight() * 0.7f;
+        ASSERT_GT(step, 0.0f);
+        const float lines = float(console->GetHeight()) / step;
+        EXPECT_NEAR(lines, std::round(lines), 0.05f) << "no line cut at the top";
+    }));
 }
 
 TEST_F(GameAppTest, PlayWithoutAPlayerAsksForAName)
