@@ -5,6 +5,8 @@
 // demo level, whose end leads back to the menu. The console echoes the lines it runs.
 #include "src/Base/GameApp/GameApp.h"
 
+#include "src/Base/Credits/CreditsText.h"
+
 #include "Kit/hgeFont.h"
 #include "Platform/MessageService.h"
 #include "Platform/TerminationSignal.h"
@@ -548,6 +550,24 @@ bool StartPlaying(GameApp& app, const std::string& then)
            CurrentLevel() != nullptr;
 }
 
+// The pixels of a 24-bit bottom-up BMP inside a rectangle whose channels together reach
+// three times the level.
+int BrightPixels(const std::string& bmp, int x0, int y0, int x1, int y1, int level)
+{
+    auto le = [&](size_t at) {
+        return int(uint8_t(bmp[at])) | int(uint8_t(bmp[at + 1])) << 8 | int(uint8_t(bmp[at + 2])) << 16 |
+               int(uint8_t(bmp[at + 3])) << 24;
+    };
+    int w = le(18), h = le(22), rowBytes = (w * 3 + 3) & ~3;
+    int bright = 0;
+    for (int y = y0; y < y1; y++)
+        for (int x = x0; x < x1; x++) {
+            size_t at = 54 + size_t(h - 1 - y) * rowBytes + size_t(x) * 3;
+            bright += int(uint8_t(bmp[at])) + uint8_t(bmp[at + 1]) + uint8_t(bmp[at + 2]) >= 3 * level;
+        }
+    return bright;
+}
+
 // Some text of the menu (its status line among them) reads so.
 bool MenuSays(GameApp& app, const std::string& text)
 {
@@ -859,6 +879,45 @@ TEST_F(GameAppTest, TheConsoleEchoesItsLinesAndItsHelpNamesRealCommands)
         const float lines = float(console->GetHeight()) / step;
         EXPECT_NEAR(lines, std::round(lines), 0.05f) << "no line cut at the top";
     }));
+}
+
+// The credits as the menu's button shows them, scrolled so that the content's top is 20
+// pixels below the top of the screen: the game's logo ends above the first heading, and the
+// heading and the names under it stand out bright on the black screen (the menu, fading
+// out, stays left of x 300).
+TEST_F(GameAppTest, TheCreditsHeadingsAndNamesReadClearOfTheLogo)
+{
+    const std::string shot = m_dir / "credits.bmp";
+    EXPECT_TRUE(RunOnce([&] {
+        GameApp app;
+        ASSERT_TRUE(StartToTheMenu(app));
+        auto ran = Play({{0.05f, [] { ASSERT_TRUE(Lua("OnCredits()")); }},
+                         {0.05f,
+                          [&app] {
+                              PelfroFramework::CEntity* screen = app.GetEntityManager()->FindEntity("CreditsScreen");
+                              ASSERT_NE(screen, nullptr);
+                              CCreditsText* credits = nullptr;
+                              for (PelfroFramework::CEntity* child : screen->GetChildren())
+                                  if (!credits)
+                                      credits = dynamic_cast<CCreditsText*>(child);
+                              ASSERT_NE(credits, nullptr);
+                              credits->SetRect(262, 24, 500, 620);
+                              credits->SetSpeed(31);
+                              credits->Update(20); // the top at 644 - 620
+                              ASSERT_EQ(credits->GetScrollOffset(), 24.0f);
+                              credits->SetSpeed(0);
+                          }},
+                         {0.1f, [&app, &shot] { app.GetKit()->System_Snapshot(shot.c_str()); }}});
+        app.Run();
+        EXPECT_EQ(*ran, 3u);
+    }));
+    const std::string bmp = TempDir::Read(shot);
+    ASSERT_GT(bmp.size(), 54u);
+    // The logo is centred 240 below the top (264), the first heading starts 280 below it (304).
+    EXPECT_GT(BrightPixels(bmp, 300, 234, 724, 294, 0x90), 500) << "the game's logo";
+    EXPECT_EQ(LitPixels(bmp, 300, 298, 724, 306), 0) << "a gap between the logo and the heading";
+    EXPECT_GT(BrightPixels(bmp, 300, 304, 724, 330, 0xA0), 150) << "the first heading";
+    EXPECT_GT(BrightPixels(bmp, 300, 330, 724, 400, 0xC0), 300) << "the names under it";
 }
 
 TEST_F(GameAppTest, PlayWithoutAPlayerAsksForAName)
