@@ -129,6 +129,24 @@ void PostClick(int x, int y)
     SDL_PushEvent(&event);
 }
 
+// A press or a release of the left button at a point, on its own, as a player's click spans
+// frames.
+void PostButton(int x, int y, bool down)
+{
+    SDL_Event event{};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.x = x;
+    event.motion.y = y;
+    SDL_PushEvent(&event);
+    event = SDL_Event{};
+    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.button.x = x;
+    event.button.y = y;
+    SDL_PushEvent(&event);
+}
+
 void PostFocus(bool gained)
 {
     SDL_Event event{};
@@ -834,6 +852,38 @@ TEST_F(GameAppTest, AClickOnANameInThePlayersListMakesThatPlayerCurrent)
                                      TempDir::Read(users).find(std::string("CurrentPlayer=\"") + player.name + "\""),
                                      std::string::npos)
                                      << player.name;
+                             }});
+        }
+        auto ran = Play(steps);
+        app.Run();
+        EXPECT_EQ(*ran, steps.size());
+    }));
+}
+
+// A click on the volume slider's track, held for a few frames as a player's is: the knob
+// goes to the click and the current player's music volume with it, left of the knob and
+// right of it.
+TEST_F(GameAppTest, AClickOnTheVolumeTrackSetsTheMusicVolume)
+{
+    EXPECT_TRUE(RunOnce([] {
+        GameApp app;
+        ASSERT_TRUE(StartToTheMenu(app));
+        ASSERT_TRUE(Lua("GM:AddPlayer('Tamsin') GM:SetCurrPlayer('Tamsin')"));
+        // The track runs from 50 to 290 at y 430; the 18-pixel knob's centre from 59 to 281.
+        const struct
+        {
+            int x;
+            float volume;
+        } clicks[] = {{81, 0.1f}, {259, 0.9f}};
+        std::vector<SStep> steps;
+        for (const auto& click : clicks) {
+            steps.push_back({0.05f, [click] { PostButton(click.x, 430, true); }});
+            steps.push_back({0.1f, [click] { PostButton(click.x, 430, false); }});
+            steps.push_back({0.05f, [&app, click] {
+                                 ASSERT_NE(VolumeSlider(app), nullptr);
+                                 EXPECT_NEAR(VolumeSlider(app)->GetValue(), click.volume, 0.01f) << click.x;
+                                 EXPECT_NEAR(CGameManager::Instance()->GetMusicVolume(), click.volume, 0.01f)
+                                     << click.x;
                              }});
         }
         auto ran = Play(steps);
