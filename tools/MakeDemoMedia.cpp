@@ -2,8 +2,9 @@
 // bitmap font in the kit's font format, rasterised from Debian's DejaVu Sans.
 //   MakeDemoMedia [data folder] [TrueType file] [bold TrueType file]
 // Writes <data>/Textures/DemoSprite.png, <data>/Fonts/DemoFont.fnt and DemoFont.png, the
-// credits font <data>/Font/comics.fnt and comics.png, and the credits' two logos
-// <data>/Textures/MakerLogoMini.png and GameLogoMini.png.
+// credits font <data>/Font/comics.fnt and comics.png, the credits' two logos
+// <data>/Textures/MakerLogoMini.png and GameLogoMini.png, and the menu's title
+// <data>/Textures/Title.png.
 #include "tools/ImageFiles.h"
 #include "tools/ToolFiles.h"
 
@@ -152,6 +153,95 @@ std::vector<uint32_t> Logo(int w, int h, float hue)
     return px;
 }
 
+// The game's name in the given font, centred on a transparent plate: gilded letters, lighter
+// at the top, inside a dark rim and a warm glow, so they read over the menu's scene.
+std::vector<uint32_t> Title(const stbtt_fontinfo& info, const std::string& text, float pixelHeight, int w, int h)
+{
+    float scale = stbtt_ScaleForPixelHeight(&info, pixelHeight);
+    int ascent, descent, gap;
+    stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
+    int textW = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        int advance, lsb;
+        stbtt_GetCodepointHMetrics(&info, text[i], &advance, &lsb);
+        textW += int(std::lround(advance * scale));
+        if (i + 1 < text.size())
+            textW += int(std::lround(stbtt_GetCodepointKernAdvance(&info, text[i], text[i + 1]) * scale));
+    }
+    const int textH = int(std::ceil((ascent - descent) * scale));
+    const int baseline = (h - textH) / 2 + int(std::ceil(ascent * scale));
+    std::vector<float> cover(size_t(w) * h, 0.0f);
+    int penX = (w - textW) / 2;
+    for (size_t i = 0; i < text.size(); ++i) {
+        int c = text[i];
+        int x0, y0, x1, y1;
+        stbtt_GetCodepointBitmapBox(&info, c, scale, scale, &x0, &y0, &x1, &y1);
+        if (x1 > x0 && y1 > y0) {
+            std::vector<unsigned char> glyph(size_t(x1 - x0) * size_t(y1 - y0));
+            stbtt_MakeCodepointBitmap(&info, glyph.data(), x1 - x0, y1 - y0, x1 - x0, scale, scale, c);
+            for (int gy = 0; gy < y1 - y0; ++gy)
+                for (int gx = 0; gx < x1 - x0; ++gx) {
+                    int x = penX + x0 + gx, y = baseline + y0 + gy;
+                    if (x >= 0 && x < w && y >= 0 && y < h)
+                        cover[size_t(y) * w + x] =
+                            std::max(cover[size_t(y) * w + x], glyph[size_t(gy) * (x1 - x0) + gx] / 255.0f);
+                }
+        }
+        int advance, lsb;
+        stbtt_GetCodepointHMetrics(&info, c, &advance, &lsb);
+        penX += int(std::lround(advance * scale));
+        if (i + 1 < text.size())
+            penX += int(std::lround(stbtt_GetCodepointKernAdvance(&info, c, text[i + 1]) * scale));
+    }
+    // The rim and the glow: the letters' cover spread over a small and a wide disc.
+    auto spread = [&](int radius) {
+        std::vector<float> out(cover.size(), 0.0f);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                float best = 0.0f;
+                for (int dy = -radius; dy <= radius; ++dy)
+                    for (int dx = -radius; dx <= radius; ++dx) {
+                        int sx = x + dx, sy = y + dy;
+                        if (sx < 0 || sx >= w || sy < 0 || sy >= h || dx * dx + dy * dy > radius * radius)
+                            continue;
+                        float fade = 1.0f - std::sqrt(float(dx * dx + dy * dy)) / float(radius + 1);
+                        best = std::max(best, cover[size_t(sy) * w + sx] * fade);
+                    }
+                out[size_t(y) * w + x] = best;
+            }
+        return out;
+    };
+    const int rimRadius = std::max(2, int(pixelHeight / 22)), glowRadius = std::max(4, int(pixelHeight / 6));
+    std::vector<float> rim = spread(rimRadius), glow = spread(glowRadius);
+    const int top = baseline - int(std::ceil(ascent * scale));
+    std::vector<uint32_t> px(size_t(w) * h, 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const size_t at = size_t(y) * w + x;
+            const float t = std::fmin(std::fmax(float(y - top) / float(textH), 0.0f), 1.0f);
+            // Pale gold at the top of the letters to deep amber at their foot.
+            const float gr = 1.0f - 0.25f * t, gg = 0.92f - 0.42f * t, gb = 0.62f - 0.45f * t;
+            const float letter = cover[at];
+            const float rimA = std::fmin(1.0f, rim[at] * 1.6f);
+            const float glowA = 0.45f * glow[at];
+            // Letter over rim over glow.
+            float a = glowA, r = 0.95f, g = 0.6f, b = 0.2f;
+            auto over = [&](float sa, float sr, float sg, float sb) {
+                float na = sa + a * (1.0f - sa);
+                if (na > 0.0f) {
+                    r = (sr * sa + r * a * (1.0f - sa)) / na;
+                    g = (sg * sa + g * a * (1.0f - sa)) / na;
+                    b = (sb * sa + b * a * (1.0f - sa)) / na;
+                }
+                a = na;
+            };
+            over(rimA, 0.16f, 0.08f, 0.04f);
+            over(letter, gr, gg, gb);
+            px[at] = Argb(a, r, g, b);
+        }
+    return px;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -181,9 +271,13 @@ int main(int argc, char** argv)
     // The credits draw their font with a tracking of -10.5: its letters carry the room.
     if (!WriteFont(info, 24.0f, 0, data + "/Fonts", "DemoFont") || !WriteFont(bold, 22.0f, 10, data + "/Font", "comics"))
         return 1;
+    // The game's logo in the credits is its title, small: drawn centred 240 pixels below the
+    // top of the credits, it ends above the first heading at 280.
+    const std::string name = "Hidden Hours";
     if (!WriteFile(data + "/Textures/MakerLogoMini.png", ImageFiles::Png(200, 100, Logo(200, 100, 3.6f))) ||
-        !WriteFile(data + "/Textures/GameLogoMini.png", ImageFiles::Png(240, 120, Logo(240, 120, 0.6f)))) {
-        std::fprintf(stderr, "cannot write the logos\n");
+        !WriteFile(data + "/Textures/GameLogoMini.png", ImageFiles::Png(240, 64, Title(bold, name, 34.0f, 240, 64))) ||
+        !WriteFile(data + "/Textures/Title.png", ImageFiles::Png(560, 128, Title(bold, name, 80.0f, 560, 128)))) {
+        std::fprintf(stderr, "cannot write the logos and the title\n");
         return 1;
     }
     std::printf("wrote the demo media into %s\n", data.c_str());

@@ -1,9 +1,9 @@
 -- The developer console's commands: "help" and "clear" by name, any other line runs as Lua
--- ("= expression" prints the value).
+-- ("= expression" prints the value). Every entered line is echoed above its output.
 
 local commands = {
     help = function(console)
-        return "help, clear, history, or any Lua statement; '= expr' prints a value"
+        return "help; clear (forgets the lines Up and Down recall); any Lua statement; '= expr' prints a value"
     end,
     clear = function(console)
         console:ClearHistory()
@@ -11,13 +11,19 @@ local commands = {
     end,
 }
 
+-- The console draws its lines at 0.7 of its 32-pixel font, from its height upwards: a height
+-- of whole lines leaves none cut by the top edge.
+local lineStep = 32 * 0.7
+local shownLines = 10
+
 function RegisterConsoleCommands()
     for name in pairs(commands) do
         Console:RegisterCommand(name)
     end
+    Console:SetHeight(math.floor(lineStep * shownLines + 0.5))
 end
 
-function ProcessConsoleCommand(console, line)
+local function Run(console, line)
     local command = commands[line]
     if command then
         return command(console)
@@ -38,4 +44,9 @@ function ProcessConsoleCommand(console, line)
         return tostring(result)
     end
     return ""
+end
+
+function ProcessConsoleCommand(console, line)
+    console:Log("> " .. line)
+    return Run(console, line)
 end

@@ -1,7 +1,8 @@
--- The demo scene, right of the menu: one screen that fades in, holding a large dim orb
--- behind everything, a row of orbs that overlap in depth order, pulsing animations in
--- front and a fountain of sparks, each in its own layer. A cyclic composition swings three
--- orbs above the row; key-frame effectors bring it and the back orb in.
+-- The scene behind the menu's title, right of its controls: one screen that fades in,
+-- holding a large dim moon behind everything, an arc of lamps that overlap in depth order,
+-- pulsing lights at its foot and sparks rising from them, each in its own layer. A cyclic
+-- composition swings three small lights inside the moon; key-frame effectors bring them and
+-- the moon in.
 
 local orb = "data\\Textures\\DemoSprite.png"
 
@@ -16,25 +17,27 @@ local back = CreateSpriteEntity()
 back:SetName("Back")
 back:SetSprite(orb)
 back:AttachTo(screen)
-back:SetXY(660, 330)
-back:SetScale(3)
-back:SetColor(0xFF404070)
+back:SetXY(652, 380)
+back:SetScale(3.4)
+back:SetColor(0xFF303060)
 back:SetLayer(1)
 
 local row = CreateAutoRegisterEntity()
 row:SetName("Row")
 row:AttachTo(screen)
-row:SetXY(420, 300)
+row:SetXY(652, 560)
 row:SetLayer(2)
+-- The lamps hang in an arc under the moon.
+local sag = {-34, -6, 6, -6, -34}
 for i = 0, 4 do
     local s = CreateSpriteEntity()
     s:SetName("Orb" .. i)
     s:SetSprite(orb)
     s:AttachTo(row)
-    s:SetXY(i * 120, (i % 2) * 40)
-    -- Every other orb sits behind its neighbours.
+    s:SetXY((i - 2) * 96, sag[i + 1])
+    -- Every other lamp sits behind its neighbours.
     s:SetZ((i % 2 == 0) and 1 or 0)
-    s:SetScale(1.5)
+    s:SetScale(0.8)
 end
 
 for i = 0, 2 do
@@ -42,7 +45,7 @@ for i = 0, 2 do
     a:SetName("Pulse" .. i)
     a:SetAnimRef("DemoOrbPulse" .. i)
     a:AttachTo(screen)
-    a:SetXY(480 + i * 180, 560)
+    a:SetXY(472 + i * 180, 690)
     a:SetLayer(3)
     a:Play()
 end
@@ -50,26 +53,26 @@ end
 local sparks = CreateParticleSystemEntity("data\\Particles\\DemoSparks.psi", "DemoSpark")
 sparks:SetName("Sparks")
 sparks:AttachTo(screen)
-sparks:SetXY(660, 470)
+sparks:SetXY(652, 680)
 sparks:SetLayer(4)
 -- The sparks fade in with the screen.
 sparks:AffectedByOpacity(true)
 
 
--- The dim orb behind grows into place after half a second.
+-- The moon grows into place after half a second.
 local grow = CreateAnimationEffector()
 grow:AttachTo(back)
 grow:SetKey(5, 0, 0)
-grow:SetKey(5, 1.2, 3)
+grow:SetKey(5, 1.2, 3.4)
 grow:SetDestroysOnEnd(true)
 grow:PlayAt(0.5)
 
--- A flourish above the row: three small orbs swing, turn and pulse on a four-second cycle;
--- the middle one lives only inside its window, the last one is tinted gold.
+-- A flourish inside the moon: three small lights swing, turn and pulse on a four-second
+-- cycle; the middle one lives only inside its window, the last one is tinted gold.
 local stage = CreateAutoRegisterEntity()
 stage:SetName("Stage")
 stage:AttachTo(screen)
-stage:SetXY(660, 130)
+stage:SetXY(652, 340)
 stage:SetLayer(4)
 
 -- The stage drops in from above the screen and fades in; its effector destroys itself at the
@@ -77,7 +80,7 @@ stage:SetLayer(4)
 local entrance = CreateAnimationEffector()
 entrance:AttachTo(stage)
 entrance:SetKey(2, 0, -150)
-entrance:SetKey(2, 1.5, 130)
+entrance:SetKey(2, 1.5, 340)
 entrance:SetKey(4, 0, 0)
 entrance:SetKey(4, 1, 1)
 entrance:SetDestroysOnEnd(true)

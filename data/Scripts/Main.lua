@@ -1,7 +1,8 @@
 -- The demo's start: "InitResources" loads the sounds and music, "StartApplication" plays the
--- intro movie and then "StartMenu" shows the demo scene and the main menu: a name field that
--- makes a profile, the list of profiles, a music volume slider, a full-screen check box and
--- the buttons "Play", "Credits" and "Exit".
+-- intro movie and then "StartMenu" shows the game's title over the demo scene and the main
+-- menu: a name field that makes a profile, the list of profiles (a click on a name makes that
+-- player current), a music volume slider, a full-screen check box and the buttons "Play",
+-- "Credits" and "Exit".
 
 local font = "data\\Fonts\\DemoFont.fnt"
 local gui = "data\\Textures\\GUI\\"
@@ -50,7 +51,7 @@ local function Button(parent, name, title, bx, by, action)
     return button
 end
 
-local players, status
+local players, status, volume
 
 -- The list shows every profile, the current one selected.
 local function FillPlayers()
@@ -71,7 +72,13 @@ local function ProgressText()
     return type(DemoLevelProgressText) == "function" and DemoLevelProgressText() or ""
 end
 
-local nameField
+local nameField, fullScreen
+
+-- The controls that show the current player's settings follow a change of player.
+local function ShowPlayerSettings()
+    volume:SetValue(GM:GetMusicVolume())
+    fullScreen:SetState(APP:IsFullScreen() and 1 or 0)
+end
 
 function OnAddPlayer()
     local text = nameField:GetText()
@@ -85,14 +92,31 @@ function OnAddPlayer()
     GM:SetCurrPlayer(text)
     GM:SavePlayers()
     FillPlayers()
+    ShowPlayerSettings()
+    -- Ready for the next name.
+    nameField:SetText("")
     status:SetText(new and ("Welcome, " .. text) or ProgressText())
+end
+
+-- A click on a name in the list: that player becomes current.
+function OnPlayerPicked()
+    local name = players:GetSelectedName()
+    if name == "" or GM:GetPlayer(name) == nil then
+        return
+    end
+    local current = GM:GetCurrPlayer()
+    if current and current.name == name then
+        return
+    end
+    GM:SetCurrPlayer(name)
+    GM:SavePlayers()
+    ShowPlayerSettings()
+    status:SetText("Playing as " .. name)
 end
 
 function OnVolumeChanged(slider)
     GM:SetMusicVolume(slider:GetValue())
 end
-
-local fullScreen
 
 function OnFullScreen()
     GM:SetFullScreen(fullScreen:GetState() ~= 0)
@@ -112,17 +136,15 @@ function FullScreenChange()
     end
 end
 
--- The menu, the scene beside it and the overlay go and come back together.
+-- The menu and the scene behind it go and come back together.
 function HideMenu()
     menu:ScreenHide()
     DemoScreen:ScreenHide()
-    DemoOverlay:ScreenHide()
 end
 
 function ShowMenu()
     menu:ScreenShow()
     DemoScreen:ScreenShow()
-    DemoOverlay:ScreenShow()
 end
 
 function OnPlay()
@@ -151,12 +173,15 @@ function OnCredits()
     HideMenu()
     credits = CreateScreen()
     credits:SetName("CreditsScreen")
+    -- Light headings and names on the black screen, in the middle, above the Back button.
     local text = CreateCreditsText()
     text:AttachTo(credits)
-    text:SetRect(212, 60, 600, 560)
+    text:SetRect(262, 24, 500, 620)
+    text:SetColorGroup(0xFFE8B860)
+    text:SetColorName(0xFFF0EAD8)
     text:SetSpeed(40)
     text:SetCyclic(true)
-    Button(credits, "Back", "Back", x, 680, "OnCreditsBack")
+    Button(credits, "Back", "Back", 512, 696, "OnCreditsBack")
     GM:SetCurrentScreen(credits)
     credits:ScreenShow()
 end
@@ -186,13 +211,28 @@ function StartApplication()
 end
 
 function StartMenu()
-    -- The scene beside the menu: a screen that fades in with sparks, a composition and
-    -- effector entrances; and the scripted overlay in the top right corner.
+    -- The scene behind the title: a screen that fades in with sparks, a composition and
+    -- effector entrances.
     dofile("data\\Scripts\\DemoScene.lua")
-    dofile("data\\Scripts\\DemoScripted.lua")
 
-    menu = CreateScreen()
+    menu = CreateScriptedScreen("data\\Scripts\\Screens\\MainMenu.lua", "CMainMenu")
     menu:SetName("MainMenu")
+
+    local title = CreateSpriteEntity()
+    title:SetName("Title")
+    title:AttachTo(menu)
+    title:SetSprite("data\\Textures\\Title.png")
+    title:SetXY(652, 92)
+    title:SetLayer(layer)
+    -- The title settles into place as the scene fades in.
+    local settle = CreateAnimationEffector()
+    settle:AttachTo(title)
+    settle:SetKey(2, 0, 70)
+    settle:SetKey(2, 0.9, 92)
+    settle:SetKey(4, 0, 0)
+    settle:SetKey(4, 0.9, 1)
+    settle:SetDestroysOnEnd(true)
+    settle:Play()
 
     Label(menu, "Name", x, 36)
     Backdrop(menu, "FieldBack.png", x, 76)
@@ -209,7 +249,8 @@ function StartMenu()
 
     Label(menu, "Players", x, 130)
     Backdrop(menu, "ListBack.png", x, 270)
-    players = CreateListBoxEntityEx("Players", nil)
+    -- The menu's screen hears the clicks on the list.
+    players = CreateListBoxEntityEx("Players", menu)
     players:AttachTo(menu)
     players:SetXY(x, 270)
     players:SetRectSize(220, 200)
@@ -221,7 +262,7 @@ function StartMenu()
     FillPlayers()
 
     Label(menu, "Music volume", x, 396)
-    local volume = CreateSlider()
+    volume = CreateSlider()
     volume:AttachTo(menu)
     volume:SetRect(0, 0, 240, 16)
     volume:SetXY(x, 430)

@@ -1,8 +1,11 @@
 // The game application on the real kit (offscreen video) with the demo data folder: it
 // plays the intro movie, which a click or a key skips, starts to the menu, draws it,
 // announces the level's textures to the preloader, keeps the profiles a player made for the
-// next start, and keeps a player's finds in the demo level, whose end leads back to the menu.
+// next start, makes a player picked in its list current, and keeps a player's finds in the
+// demo level, whose end leads back to the menu. The console echoes the lines it runs.
 #include "src/Base/GameApp/GameApp.h"
+
+#include "src/Base/Credits/CreditsText.h"
 
 #include "Kit/hgeFont.h"
 #include "Platform/MessageService.h"
@@ -17,6 +20,7 @@
 #include "Quarnel/GUI/Console.h"
 #include "Quarnel/GUI/ListboxEntity.h"
 #include "Quarnel/GUI/ScreenEx.h"
+#include "Quarnel/GUI/Slider.h"
 #include "Quarnel/GUI/TextField.h"
 #include "Quarnel/GUI/TextEntity.h"
 #include "Quarnel/Render/Animation.h"
@@ -123,6 +127,24 @@ void PostClick(int x, int y)
     SDL_PushEvent(&event);
     event.type = SDL_MOUSEBUTTONUP;
     event.button.state = SDL_RELEASED;
+    SDL_PushEvent(&event);
+}
+
+// A press or a release of the left button at a point, on its own, as a player's click spans
+// frames.
+void PostButton(int x, int y, bool down)
+{
+    SDL_Event event{};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.x = x;
+    event.motion.y = y;
+    SDL_PushEvent(&event);
+    event = SDL_Event{};
+    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.button.x = x;
+    event.button.y = y;
     SDL_PushEvent(&event);
 }
 
@@ -272,8 +294,8 @@ TEST_F(GameAppTest, StartsToTheMenuAndDrawsIt)
         ASSERT_NE(menu, nullptr);
         EXPECT_EQ(CGameManager::Instance()->GetCurrentScreen(), menu);
         EXPECT_EQ(menu->GetOpacity(), 1.0f);
-        for (const char* name :
-             {"MainMenu.NameField", "MainMenu.Players", "MainMenu.Play", "MainMenu.Credits", "MainMenu.Exit"})
+        for (const char* name : {"MainMenu.Title", "MainMenu.NameField", "MainMenu.Players", "MainMenu.Play",
+                                 "MainMenu.Credits", "MainMenu.Exit"})
             EXPECT_NE(manager->FindEntity(name), nullptr) << name;
         // Beside it the demo scene: a screen faded in with its sparks and its composition.
         auto* scene = dynamic_cast<Quarnel::CScreenEx*>(manager->FindEntity("DemoScreen"));
@@ -292,6 +314,7 @@ TEST_F(GameAppTest, StartsToTheMenuAndDrawsIt)
     EXPECT_GT(LitPixels(bmp, 70, 508, 270, 552), 4000) << "the Play button";
     EXPECT_GT(LitPixels(bmp, 70, 620, 270, 664), 4000) << "the Exit button";
     EXPECT_GT(LitPixels(bmp, 600, 280, 700, 340), 2000) << "the demo scene's orbs";
+    EXPECT_GT(LitPixels(bmp, 420, 60, 880, 124), 8000) << "the game's title";
     EXPECT_EQ(LitPixels(bmp, 0, 704, 64, 768), 0) << "the clear colour";
 }
 
@@ -546,6 +569,24 @@ bool StartPlaying(GameApp& app, const std::string& then)
            CurrentLevel() != nullptr;
 }
 
+// The pixels of a 24-bit bottom-up BMP inside a rectangle whose channels together reach
+// three times the level.
+int BrightPixels(const std::string& bmp, int x0, int y0, int x1, int y1, int level)
+{
+    auto le = [&](size_t at) {
+        return int(uint8_t(bmp[at])) | int(uint8_t(bmp[at + 1])) << 8 | int(uint8_t(bmp[at + 2])) << 16 |
+               int(uint8_t(bmp[at + 3])) << 24;
+    };
+    int w = le(18), h = le(22), rowBytes = (w * 3 + 3) & ~3;
+    int bright = 0;
+    for (int y = y0; y < y1; y++)
+        for (int x = x0; x < x1; x++) {
+            size_t at = 54 + size_t(h - 1 - y) * rowBytes + size_t(x) * 3;
+            bright += int(uint8_t(bmp[at])) + uint8_t(bmp[at + 1]) + uint8_t(bmp[at + 2]) >= 3 * level;
+        }
+    return bright;
+}
+
 // Some text of the menu (its status line among them) reads so.
 bool MenuSays(GameApp& app, const std::string& text)
 {
@@ -763,6 +804,171 @@ TEST_F(GameAppTest, ASignalWhileTheStartUpBoxIsShownEndsTheGame)
         Platform::SetMessageService({});
     }));
     EXPECT_NE(TempDir::Read(SaveFolder() + "data/users.xml").find("Name=\"Tamsin\""), std::string::npos);
+}
+
+Quarnel::CSlider* VolumeSlider(GameApp& app)
+{
+    for (PelfroFramework::CEntity* child : app.GetEntityManager()->FindEntity("MainMenu")->GetChildren())
+        if (auto* slider = dynamic_cast<Quarnel::CSlider*>(child))
+            return slider;
+    return nullptr;
+}
+
+// Two players made with the name field, each with a volume of their own: the field is empty
+// after each Enter; a click on the first name in the list makes that player current, in the
+// status line, the users file and the volume slider, and a click on the other name back.
+TEST_F(GameAppTest, AClickOnANameInThePlayersListMakesThatPlayerCurrent)
+{
+    const std::string users = SaveFolder() + "data/users.xml";
+    EXPECT_TRUE(RunOnce([&] {
+        GameApp app;
+        ASSERT_TRUE(StartToTheMenu(app));
+        // The list's rows, 28 pixels high, from the top of its 200-pixel box around (170, 270).
+        const struct
+        {
+            const char* name;
+            int rowY;
+            float volume;
+        } players[] = {{"Tamsin", 184, 0.2f}, {"Oswin", 212, 0.9f}};
+        std::vector<SStep> steps;
+        for (const auto& player : players)
+            steps.push_back({0.05f, [&app, player] {
+                                 ASSERT_NE(NameField(app), nullptr);
+                                 NameField(app)->SetText(player.name);
+                                 ASSERT_TRUE(Lua("OnAddPlayer()"));
+                                 EXPECT_EQ(NameField(app)->GetText(), "") << "ready for the next name";
+                                 EXPECT_TRUE(MenuSays(app, std::string("Welcome, ") + player.name));
+                                 ASSERT_TRUE(Lua("GM:SetMusicVolume(" + std::to_string(player.volume) + ")"));
+                             }});
+        for (const auto& player : {players[0], players[1]}) {
+            steps.push_back({0.05f, [player] { PostClick(170, player.rowY); }});
+            steps.push_back({0.1f, [&app, &users, player] {
+                                 ASSERT_NE(CGameManager::Instance()->GetCurrPlayer(), nullptr);
+                                 EXPECT_EQ(CGameManager::Instance()->GetCurrPlayer()->name, player.name);
+                                 EXPECT_TRUE(MenuSays(app, std::string("Playing as ") + player.name));
+                                 ASSERT_NE(VolumeSlider(app), nullptr);
+                                 EXPECT_FLOAT_EQ(VolumeSlider(app)->GetValue(), player.volume);
+                                 ASSERT_TRUE(CGameManager::Instance()->FinishSaving());
+                                 EXPECT_NE(
+                                     TempDir::Read(users).find(std::string("CurrentPlayer=\"") + player.name + "\""),
+                                     std::string::npos)
+                                     << player.name;
+                             }});
+        }
+        auto ran = Play(steps);
+        app.Run();
+        EXPECT_EQ(*ran, steps.size());
+    }));
+}
+
+// A click on the volume slider's track, held for a few frames as a player's is: the knob
+// goes to the click and the current player's music volume with it, left of the knob and
+// right of it.
+TEST_F(GameAppTest, AClickOnTheVolumeTrackSetsTheMusicVolume)
+{
+    EXPECT_TRUE(RunOnce([] {
+        GameApp app;
+        ASSERT_TRUE(StartToTheMenu(app));
+        ASSERT_TRUE(Lua("GM:AddPlayer('Tamsin') GM:SetCurrPlayer('Tamsin')"));
+        // The track runs from 50 to 290 at y 430; the 18-pixel knob's centre from 59 to 281.
+        const struct
+        {
+            int x;
+            float volume;
+        } clicks[] = {{81, 0.1f}, {259, 0.9f}};
+        std::vector<SStep> steps;
+        for (const auto& click : clicks) {
+            steps.push_back({0.05f, [click] { PostButton(click.x, 430, true); }});
+            steps.push_back({0.1f, [click] { PostButton(click.x, 430, false); }});
+            steps.push_back({0.05f, [&app, click] {
+                                 ASSERT_NE(VolumeSlider(app), nullptr);
+                                 EXPECT_NEAR(VolumeSlider(app)->GetValue(), click.volume, 0.01f) << click.x;
+                                 EXPECT_NEAR(CGameManager::Instance()->GetMusicVolume(), click.volume, 0.01f)
+                                     << click.x;
+                             }});
+        }
+        auto ran = Play(steps);
+        app.Run();
+        EXPECT_EQ(*ran, steps.size());
+    }));
+}
+
+// The console's lines: each entered line stands above its output, the help names only
+// commands there are, and the strip holds whole lines of its font.
+TEST_F(GameAppTest, TheConsoleEchoesItsLinesAndItsHelpNamesRealCommands)
+{
+    EXPECT_TRUE(RunOnce([] {
+        GameApp app;
+        ASSERT_TRUE(StartToTheMenu(app));
+        Quarnel::CConsole* console = Quarnel::CConsole::Instance();
+        const struct
+        {
+            const char* line;
+            const char* output;
+        } cases[] = {{"= 6 * 7", "42"}, {"y = 1", nullptr}, {"clear", "history cleared"}};
+        for (const auto& c : cases) {
+            console->ExecuteCommand(c.line);
+            std::vector<std::string> newest(console->GetOutput().begin(), console->GetOutput().end());
+            if (c.output) {
+                ASSERT_GE(newest.size(), 2u);
+                EXPECT_EQ(newest[0], c.output);
+                EXPECT_EQ(newest[1], std::string("> ") + c.line);
+            } else {
+                ASSERT_GE(newest.size(), 1u);
+                EXPECT_EQ(newest[0], std::string("> ") + c.line);
+            }
+        }
+        console->ExecuteCommand("help");
+        const std::string help = console->GetOutput().front();
+        for (const std::string& command : console->GetCommands())
+            EXPECT_NE(help.find(command), std::string::npos) << command;
+        EXPECT_EQ(help.find("history"), std::string::npos) << "there is no such command";
+        Quarnel::CFontHandle font = Quarnel::CResourceManager::Instance()->GetFont("SystemFont", true, false);
+        ASSERT_NE(font.Get(), nullptr);
+        const float step = font.Get()->GetHeight() * 0.7f;
+        ASSERT_GT(step, 0.0f);
+        const float lines = float(console->GetHeight()) / step;
+        EXPECT_NEAR(lines, std::round(lines), 0.05f) << "no line cut at the top";
+    }));
+}
+
+// The credits as the menu's button shows them, scrolled so that the content's top is 20
+// pixels below the top of the screen: the game's logo ends above the first heading, and the
+// heading and the names under it stand out bright on the black screen (the menu, fading
+// out, stays left of x 300).
+TEST_F(GameAppTest, TheCreditsHeadingsAndNamesReadClearOfTheLogo)
+{
+    const std::string shot = m_dir / "credits.bmp";
+    EXPECT_TRUE(RunOnce([&] {
+        GameApp app;
+        ASSERT_TRUE(StartToTheMenu(app));
+        auto ran = Play({{0.05f, [] { ASSERT_TRUE(Lua("OnCredits()")); }},
+                         {0.05f,
+                          [&app] {
+                              PelfroFramework::CEntity* screen = app.GetEntityManager()->FindEntity("CreditsScreen");
+                              ASSERT_NE(screen, nullptr);
+                              CCreditsText* credits = nullptr;
+                              for (PelfroFramework::CEntity* child : screen->GetChildren())
+                                  if (!credits)
+                                      credits = dynamic_cast<CCreditsText*>(child);
+                              ASSERT_NE(credits, nullptr);
+                              credits->SetRect(262, 24, 500, 620);
+                              credits->SetSpeed(31);
+                              credits->Update(20); // the top at 644 - 620
+                              ASSERT_EQ(credits->GetScrollOffset(), 24.0f);
+                              credits->SetSpeed(0);
+                          }},
+                         {0.1f, [&app, &shot] { app.GetKit()->System_Snapshot(shot.c_str()); }}});
+        app.Run();
+        EXPECT_EQ(*ran, 3u);
+    }));
+    const std::string bmp = TempDir::Read(shot);
+    ASSERT_GT(bmp.size(), 54u);
+    // The logo is centred 240 below the top (264), the first heading starts 280 below it (304).
+    EXPECT_GT(BrightPixels(bmp, 300, 234, 724, 294, 0x90), 500) << "the game's logo";
+    EXPECT_EQ(LitPixels(bmp, 300, 298, 724, 306), 0) << "a gap between the logo and the heading";
+    EXPECT_GT(BrightPixels(bmp, 300, 304, 724, 330, 0xA0), 150) << "the first heading";
+    EXPECT_GT(BrightPixels(bmp, 300, 330, 724, 400, 0xC0), 300) << "the names under it";
 }
 
 TEST_F(GameAppTest, PlayWithoutAPlayerAsksForAName)
