@@ -15,10 +15,12 @@
 //   LevelHost profiles N
 #include "Kit/HGE.h"
 #include "Quarnel/GUI/GameObjectBase.h"
+#include "Quarnel/GUI/GameObjectHitTest.h"
+#include "Quarnel/Render/ResourcePreloadManager.h"
 #include "Quarnel/Scene/EntityManager.h"
 #include "bench/scene/BenchHost.h"
+#include "bench/scene/FrameSplit.h"
 #include "src/Base/GameManager/GameManager.h"
-#include "Quarnel/GUI/GameObjectHitTest.h"
 #include "src/Screens/Level/LevelScreen.h"
 #include "src/Screens/Level/PlayField/PlayField.h"
 #include "src/Screens/Level/ScriptedGameScreen.h"
@@ -75,6 +77,7 @@ public:
             return 1;
         m_road = true;
         CGameManager::Instance()->SetFullScreen(false);
+        CFrameSplit::SetCounting(true);
         Phase("intro");
         After(0.5f, [this] {
             PushButton(true, 512, 384);
@@ -281,6 +284,26 @@ private:
     void RecordFrame()
     {
         Clock::time_point now = Clock::now();
+        // What the frame did besides the road's own events: textures given to GL (a preloaded
+        // one is uploaded when first drawn) and files the preloader finished.
+        const SFrameCounters& gl = CFrameSplit::Counters();
+        if (gl.textureUploads != m_uploads) {
+            char text[64];
+            std::snprintf(text, sizeof text, "%ld texture uploads %.1f ms", gl.textureUploads - m_uploads,
+                          gl.textureMs - m_uploadMs);
+            m_frameEvents += (m_frameEvents.empty() ? "" : "; ") + std::string(text);
+        }
+        m_uploads = gl.textureUploads;
+        m_uploadMs = gl.textureMs;
+        int preloaded = 0;
+        if (Quarnel::CResourcePreloadManager::Exists())
+            for (const auto& group : Quarnel::CResourcePreloadManager::Instance()->GetGroups())
+                for (const auto& file : group.files)
+                    preloaded += file.loaded;
+        if (preloaded > m_preloaded)
+            m_frameEvents += (m_frameEvents.empty() ? "" : "; ") + std::string("preloaded ") +
+                             std::to_string(preloaded - m_preloaded);
+        m_preloaded = preloaded;
         if (m_frameStarted)
             m_roadFrames.push_back({Ms(now - m_frameStart), m_framePhase, m_frameEvents});
         m_frameStarted = true;
@@ -517,6 +540,9 @@ private:
     Clock::time_point m_frameStart;
     std::set<std::string> m_tried;
     size_t m_icons = 0;
+    long m_uploads = 0;
+    double m_uploadMs = 0;
+    int m_preloaded = 0;
 };
 
 } // namespace
