@@ -183,13 +183,16 @@ protected:
         }
     }
 
-    void PrintFigures() override
-    {
-        std::printf("finds %d\n", m_finds);
-    }
+    void PrintFigures() override { std::printf("finds %d\n", m_finds); }
 
 private:
-    enum class EPhase { Starting, Loading, Settling, Measuring };
+    enum class EPhase
+    {
+        Starting,
+        Loading,
+        Settling,
+        Measuring
+    };
 
     void Next(EPhase phase)
     {
@@ -270,7 +273,16 @@ private:
     }
 
     // The road: each frame's time with its phase and what happened in it.
-    enum class ERoad { Menu, Opening, Settling, Finding, Tool, Ending, MenuAgain };
+    enum class ERoad
+    {
+        Menu,
+        Opening,
+        Settling,
+        Finding,
+        Tool,
+        Ending,
+        MenuAgain
+    };
     struct SRoadFrame
     {
         double ms;

@@ -17,19 +17,18 @@
 #include <stdio.h>
 #include <stdlib.h>
 
-static const char* const kVertex =
-    "#version 330 core\n"
-    "layout(location = 0) in vec3 aSprite;\n" /* x, y, angle */
-    "noperspective out vec2 vUv;\n"
-    "void main()\n"
-    "{\n"
-    "    vec2 corner = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1));\n"
-    "    vec2 d = (corner - 0.5) * 64.0;\n"
-    "    float c = cos(aSprite.z), s = sin(aSprite.z);\n"
-    "    vec2 p = aSprite.xy + vec2(d.x * c - d.y * s, d.x * s + d.y * c);\n"
-    "    gl_Position = vec4(p.x / 512.0 - 1.0, 1.0 - p.y / 384.0, 0.0, 1.0);\n"
-    "    vUv = corner;\n"
-    "}\n";
+static const char* const kVertex = "#version 330 core\n"
+                                   "layout(location = 0) in vec3 aSprite;\n" /* x, y, angle */
+                                   "noperspective out vec2 vUv;\n"
+                                   "void main()\n"
+                                   "{\n"
+                                   "    vec2 corner = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1));\n"
+                                   "    vec2 d = (corner - 0.5) * 64.0;\n"
+                                   "    float c = cos(aSprite.z), s = sin(aSprite.z);\n"
+                                   "    vec2 p = aSprite.xy + vec2(d.x * c - d.y * s, d.x * s + d.y * c);\n"
+                                   "    gl_Position = vec4(p.x / 512.0 - 1.0, 1.0 - p.y / 384.0, 0.0, 1.0);\n"
+                                   "    vUv = corner;\n"
+                                   "}\n";
 
 static const char* const kFragment = "#version 330 core\n"
                                      "noperspective in vec2 vUv;\n"
@@ -80,8 +79,8 @@ int main(int argc, char** argv)
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_Window* window = SDL_CreateWindow("sprites", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1024, 768,
-                                          SDL_WINDOW_OPENGL);
+    SDL_Window* window =
+        SDL_CreateWindow("sprites", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1024, 768, SDL_WINDOW_OPENGL);
     SDL_GLContext context = window ? SDL_GL_CreateContext(window) : NULL;
     if (!context) {
         fprintf(stderr, "yardstick: %s\n", SDL_GetError());
