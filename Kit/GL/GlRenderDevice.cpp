@@ -44,7 +44,9 @@ void main()
 
 // Every quad of the game draws with one stage-0 texture modulated, no stage 1 and no
 // effective alpha test: a software rasteriser pays for each unused instruction per fragment,
-// so each combination of the stages and the alpha test gets a program of its own.
+// so each combination of the stages and the alpha test gets a program of its own. Most
+// sprites are drawn in plain white, which changes no texel: without the colour the
+// rasteriser interpolates one varying less per fragment, for the same pixels.
 const char* const kFragmentShader = R"(
 noperspective in vec4 vColor;
 noperspective in vec2 vUv0;
@@ -54,7 +56,11 @@ uniform sampler2D uTex1;
 out vec4 fragColor;
 void main()
 {
+#if WHITE
+    vec4 c = vec4(1.0);
+#else
     vec4 c = vColor;
+#endif
 #if STAGE0 != 0
     vec4 t0 = texture(uTex0, vUv0);
 #if STAGE0 == 2
@@ -82,11 +88,11 @@ void main()
 
 // Stage 0: 0 pass, 1 modulate, 2 add; stage 1: 0 pass, 1 modulate colour, 2 modulate both.
 constexpr int kStage0Ops = 3, kStage1Ops = 3;
-constexpr int kVariants = kStage0Ops * kStage1Ops * 2;
+constexpr int kVariants = kStage0Ops * kStage1Ops * 2 * 2;
 
-int VariantIndex(int stage0, int stage1, bool alphaTest)
+int VariantIndex(int stage0, int stage1, bool alphaTest, bool white)
 {
-    return (stage0 * kStage1Ops + stage1) * 2 + (alphaTest ? 1 : 0);
+    return ((stage0 * kStage1Ops + stage1) * 2 + (alphaTest ? 1 : 0)) * 2 + (white ? 1 : 0);
 }
 
 GLenum BlendFactor(int d3d)
@@ -199,6 +205,14 @@ bool TexelsMapOneToOne(const hgeVertex* vertices, int quads, const float* view, 
     return true;
 }
 
+bool VerticesWhite(const hgeVertex* vertices, int count)
+{
+    for (int i = 0; i < count; ++i)
+        if (vertices[i].col != 0xFFFFFFFFu)
+            return false;
+    return true;
+}
+
 bool VerticesOpaque(const hgeVertex* vertices, int count)
 {
     for (int i = 0; i < count; ++i)
@@ -241,7 +255,7 @@ struct GlRenderDevice::Objects
 
     void CheckThread() const { assert(owner == std::this_thread::get_id() && "GL is used on the main thread only"); }
     // The program of a variant, linked on first use; null when it does not build.
-    const Program* GetProgram(int stage0, int stage1, bool alphaTest, std::string* error);
+    const Program* GetProgram(int stage0, int stage1, bool alphaTest, bool white, std::string* error);
     bool DrawsToWindow() const { return direct && screenBound; }
     void BindScreen()
     {
@@ -251,13 +265,15 @@ struct GlRenderDevice::Objects
     }
 };
 
-const Program* GlRenderDevice::Objects::GetProgram(int stage0, int stage1, bool alphaTest, std::string* error)
+const Program* GlRenderDevice::Objects::GetProgram(int stage0, int stage1, bool alphaTest, bool white,
+                                                   std::string* error)
 {
-    Program& p = programs[VariantIndex(stage0, stage1, alphaTest)];
+    Program& p = programs[VariantIndex(stage0, stage1, alphaTest, white)];
     if (p.name || p.failed)
         return p.name ? &p : nullptr;
     std::string head = "#version 330 core\n#define STAGE0 " + std::to_string(stage0) + "\n#define STAGE1 " +
-                       std::to_string(stage1) + "\n#define ALPHA_TEST " + (alphaTest ? "1" : "0") + "\n";
+                       std::to_string(stage1) + "\n#define ALPHA_TEST " + (alphaTest ? "1" : "0") + "\n#define WHITE " +
+                       (white ? "1" : "0") + "\n";
     std::string ignored;
     GLuint fs = Compile(GL_FRAGMENT_SHADER, head, kFragmentShader, error ? error : &ignored);
     if (!fs) {
@@ -324,8 +340,9 @@ bool GlRenderDevice::Initiate(int width, int height, std::string* error)
     g.height = g.targetHeight = height;
 
     g.vertexShader = Compile(GL_VERTEX_SHADER, "#version 330 core\n", kVertexShader, error);
-    // The variant of every sprite is built now, so a broken driver fails here.
-    if (!g.vertexShader || !g.GetProgram(1, 0, false, error))
+    // The variants of every sprite are built now, so a broken driver fails here and no frame
+    // waits for a compile.
+    if (!g.vertexShader || !g.GetProgram(1, 0, false, false, error) || !g.GetProgram(1, 0, false, true, error))
         return false;
 
     glGenVertexArrays(1, &g.vao);
@@ -538,7 +555,7 @@ void GlRenderDevice::Draw(const D3DStateShadow& s, int primType, const hgeVertex
     bool alphaTest = s.alphaTestEnable && s.alphaRef >= 1 &&
                      !(s.alphaBlendEnable && s.srcBlend == D3D::kSrcAlpha &&
                        (s.destBlend == D3D::kInvSrcAlpha || s.destBlend == D3D::kOne));
-    const Program* program = g.GetProgram(stage0, stage1, alphaTest, nullptr);
+    const Program* program = g.GetProgram(stage0, stage1, alphaTest, VerticesWhite(vertices, vertexCount), nullptr);
     if (!program)
         return;
 

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace {
 hgeQuad Rect(float x, float y, float w, float h, DWORD col, HTEXTURE tex = 0, int blend = BLEND_DEFAULT)
@@ -489,5 +490,33 @@ TEST_F(GraphicsPixel, FilteringMixesTexelsOnlyOffAOneToOnePlacement)
             EXPECT_EQ(Pixel(9, 0), c.second) << c.name;
             EXPECT_EQ(Pixel(10, 0), c.third) << c.name;
         }
+    }
+}
+
+// Quads in plain white draw the texel itself; a tinted quad in the same batch, before or
+// after them, still multiplies by its colour.
+TEST_F(GraphicsPixel, WhiteAndTintedQuadsOfOneBatchKeepTheirColours)
+{
+    HTEXTURE tex = Texture(1, 1, {0xFF808040});
+    for (bool tintedFirst : {false, true}) {
+        G().Gfx_BeginScene(0);
+        G().Gfx_Clear(0xFF000000);
+        hgeQuad white = Rect(0, 0, 8, 8, 0xFFFFFFFF, tex);
+        hgeQuad tinted = Rect(16, 0, 8, 8, 0xFF808080, tex);
+        // One corner off white is enough to keep the colour.
+        hgeQuad corner = Rect(32, 0, 8, 8, 0xFFFFFFFF, tex);
+        corner.v[2].col = 0xFF000000;
+        hgeQuad* order[3] = {&white, &tinted, &corner};
+        if (tintedFirst)
+            std::swap(order[0], order[1]);
+        for (hgeQuad* q : order)
+            G().Gfx_RenderQuad(q);
+        hgeQuad untextured = Rect(48, 0, 8, 8, 0xFFFFFFFF);
+        G().Gfx_RenderQuad(&untextured);
+        G().Gfx_EndScene();
+        EXPECT_EQ(Pixel(4, 4), 0xFF808040u) << tintedFirst;
+        EXPECT_TRUE(Near(Pixel(20, 4), 0xFF404020)) << tintedFirst;
+        EXPECT_LT(Channel(Pixel(38, 6), 16), 0x40) << tintedFirst;
+        EXPECT_EQ(Pixel(52, 4), 0xFFFFFFFFu) << tintedFirst;
     }
 }
