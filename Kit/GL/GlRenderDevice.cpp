@@ -12,6 +12,11 @@
 namespace {
 constexpr int kMaxVertices = 4000;
 constexpr int kMaxQuads = 1000;
+// Draws append their vertices to one store, allocated once, and start again at its
+// beginning when a draw does not fit. A store respecified on every draw costs a software
+// driver an allocation and a release of the whole store each time, and the C heap then
+// grows for good wherever a longer-lived allocation lands between two of them.
+constexpr int kStreamVertices = 16 * kMaxVertices;
 
 const char* const kVertexShader = R"(
 layout(location = 0) in vec3 aPos;
@@ -241,6 +246,7 @@ struct GlRenderDevice::Objects
     bool ready = false;
     int width = 0, height = 0;
     GLuint vertexShader = 0, vao = 0, vbo = 0, ibo = 0;
+    int streamNext = 0; // the first vertex of the store the next draw may write
     Program programs[kVariants];
     GLuint fbo = 0, colour = 0;
     GLuint sampler0 = 0, sampler1 = 0;
@@ -349,7 +355,7 @@ bool GlRenderDevice::Initiate(int width, int height, std::string* error)
     glBindVertexArray(g.vao);
     glGenBuffers(1, &g.vbo);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    glBufferData(GL_ARRAY_BUFFER, kMaxVertices * sizeof(hgeVertex), nullptr, GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, kStreamVertices * sizeof(hgeVertex), nullptr, GL_STREAM_DRAW);
     const GLsizei stride = sizeof(hgeVertex);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(hgeVertex, x)));
@@ -562,17 +568,21 @@ void GlRenderDevice::Draw(const D3DStateShadow& s, int primType, const hgeVertex
     glUseProgram(program->name);
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    // Orphan the buffer so the driver need not wait for the previous draw.
-    glBufferData(GL_ARRAY_BUFFER, kMaxVertices * sizeof(hgeVertex), nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(vertexCount * sizeof(hgeVertex)), vertices);
+    // Past the vertices of the draws before, so the driver need not wait for them: by the
+    // time the store comes round again they were drawn long ago.
+    if (g.streamNext + vertexCount > kStreamVertices)
+        g.streamNext = 0;
+    const int first = g.streamNext;
+    g.streamNext += vertexCount;
+    glBufferSubData(GL_ARRAY_BUFFER, GLintptr(first) * GLintptr(sizeof(hgeVertex)),
+                    GLsizeiptr(vertexCount * sizeof(hgeVertex)), vertices);
 
     // Blending by source alpha and its inverse changes nothing where every fragment's alpha
     // is 1 (opaque textures under opaque vertex colours); unblended, a software rasteriser
     // need not read the destination.
-    bool blend = s.alphaBlendEnable &&
-                 !(s.srcBlend == D3D::kSrcAlpha && s.destBlend == D3D::kInvSrcAlpha &&
-                   (!stage0 || tex0->second.opaque) && (stage1 != 2 || tex1->second.opaque) &&
-                   VerticesOpaque(vertices, vertexCount));
+    bool blend = s.alphaBlendEnable && !(s.srcBlend == D3D::kSrcAlpha && s.destBlend == D3D::kInvSrcAlpha &&
+                                         (!stage0 || tex0->second.opaque) && (stage1 != 2 || tex1->second.opaque) &&
+                                         VerticesOpaque(vertices, vertexCount));
     if (blend) {
         glEnable(GL_BLEND);
         glBlendFunc(BlendFactor(s.srcBlend), BlendFactor(s.destBlend));
@@ -615,9 +625,9 @@ void GlRenderDevice::Draw(const D3DStateShadow& s, int primType, const hgeVertex
 
     if (primType == HGEPRIM_QUADS) {
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-        glDrawElements(GL_TRIANGLES, primCount * 6, GL_UNSIGNED_SHORT, nullptr);
+        glDrawElementsBaseVertex(GL_TRIANGLES, primCount * 6, GL_UNSIGNED_SHORT, nullptr, first);
     } else
-        glDrawArrays(primType == HGEPRIM_LINES ? GL_LINES : GL_TRIANGLES, 0, vertexCount);
+        glDrawArrays(primType == HGEPRIM_LINES ? GL_LINES : GL_TRIANGLES, first, vertexCount);
 }
 
 void GlRenderDevice::ReadFrame(std::vector<DWORD>* pixels)

@@ -1,9 +1,9 @@
 #pragma once
 // The OpenGL 3.3 core device: shader variants that stand in for the two fixed-function
-// texture stages and the alpha test, one vertex buffer orphaned on each draw, the 16-bit
-// quad index buffer, and the logical framebuffer object everything renders into unless the
-// window itself can be the logical screen. Needs a current GL context; every call comes
-// from the thread that created it (checked).
+// texture stages and the alpha test, one vertex buffer allocated once that the draws fill
+// one after another, the 16-bit quad index buffer, and the logical framebuffer object
+// everything renders into unless the window itself can be the logical screen. Needs a current GL context; every call
+// comes from the thread that created it (checked).
 
 #include "Kit/GL/RenderDevice.h"
 

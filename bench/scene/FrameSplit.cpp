@@ -34,8 +34,7 @@ SState& State()
     return state;
 }
 
-template <typename F>
-F Real(const char* name)
+template <typename F> F Real(const char* name)
 {
     // The next definition after the executable's own: the library's.
     void* symbol = dlsym(RTLD_NEXT, name);
@@ -163,8 +162,7 @@ SFrameCounters& CFrameSplit::Counters()
 namespace {
 
 // Calls the library's function, its time added to one of the counters while counting is on.
-template <typename R, typename... Args>
-R Timed(R (*real)(Args...), double SFrameCounters::*bucket, Args... args)
+template <typename R, typename... Args> R Timed(R (*real)(Args...), double SFrameCounters::*bucket, Args... args)
 {
     if (!State().counting)
         return real(args...);
@@ -194,6 +192,16 @@ void glDrawElements(GLenum mode, GLsizei count, GLenum type, const void* indices
     CountDraw(4, count / 6, start);
 }
 
+void glDrawElementsBaseVertex(GLenum mode, GLsizei count, GLenum type, const void* indices, GLint baseVertex)
+{
+    static auto real = Real<void (*)(GLenum, GLsizei, GLenum, const void*, GLint)>("glDrawElementsBaseVertex");
+    if (!State().counting)
+        return real(mode, count, type, indices, baseVertex);
+    Clock::time_point start = Clock::now();
+    real(mode, count, type, indices, baseVertex);
+    CountDraw(4, count / 6, start);
+}
+
 void glDrawArrays(GLenum mode, GLint first, GLsizei count)
 {
     static auto real = Real<void (*)(GLenum, GLint, GLsizei)>("glDrawArrays");
@@ -217,7 +225,8 @@ void glBufferSubData(GLenum target, GLintptr offset, GLsizeiptr size, const void
 {
     static auto real = Real<void (*)(GLenum, GLintptr, GLsizeiptr, const void*)>("glBufferSubData");
     SState& s = State();
-    if (target == GL_ARRAY_BUFFER && offset == 0) {
+    // The kit uploads each draw's vertices just before the draw.
+    if (target == GL_ARRAY_BUFFER) {
         s.vertices = static_cast<const hgeVertex*>(data);
         s.vertexCount = long(size / GLsizeiptr(sizeof(hgeVertex)));
     }
@@ -229,8 +238,7 @@ void glTexImage2D(GLenum target, GLint level, GLint internalformat, GLsizei widt
 {
     static auto real =
         Real<void (*)(GLenum, GLint, GLint, GLsizei, GLsizei, GLint, GLenum, GLenum, const void*)>("glTexImage2D");
-    Timed(real, &SFrameCounters::textureMs, target, level, internalformat, width, height, border, format, type,
-          pixels);
+    Timed(real, &SFrameCounters::textureMs, target, level, internalformat, width, height, border, format, type, pixels);
     State().counters.textureUploads += State().counting;
 }
 
@@ -273,8 +281,8 @@ GLenum glClientWaitSync(GLsync sync, GLbitfield flags, GLuint64 timeout)
 void glBlitFramebuffer(GLint srcX0, GLint srcY0, GLint srcX1, GLint srcY1, GLint dstX0, GLint dstY0, GLint dstX1,
                        GLint dstY1, GLbitfield mask, GLenum filter)
 {
-    static auto real = Real<void (*)(GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLbitfield, GLenum)>(
-        "glBlitFramebuffer");
+    static auto real =
+        Real<void (*)(GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLbitfield, GLenum)>("glBlitFramebuffer");
     Timed(real, &SFrameCounters::presentMs, srcX0, srcY0, srcX1, srcY1, dstX0, dstY0, dstX1, dstY1, mask, filter);
 }
 

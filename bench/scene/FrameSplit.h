@@ -8,8 +8,8 @@
 
 struct SFrameCounters
 {
-    double drawMs = 0;    // glDrawElements / glDrawArrays
-    double uploadMs = 0;  // vertex uploads (orphaning included)
+    double drawMs = 0;    // glDrawElements(BaseVertex) / glDrawArrays
+    double uploadMs = 0;  // vertex uploads
     double textureMs = 0; // texture uploads and mipmap builds
     double clearMs = 0;
     double waitMs = 0;    // fences: the rasteriser finishing the frame

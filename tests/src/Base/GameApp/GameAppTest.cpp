@@ -1050,6 +1050,30 @@ int TextsHolding(GameApp& app, const std::string& fragment)
     return count;
 }
 
+// Hints at a player's pace: what a hint makes is there while it shows and gone once it has
+// ended, however many hints there were.
+TEST_F(GameAppTest, AHintInTheDemoLevelLeavesNothingBehindOnceItHasEnded)
+{
+    EXPECT_TRUE(RunOnce([&] {
+        GameApp app;
+        ASSERT_TRUE(StartPlaying(app, ""));
+        CEntityManager* entities = app.GetEntityManager();
+        auto live = [entities] { return entities->GetEntities().size() + entities->GetPending().size(); };
+        size_t liveBefore = 0;
+        // Once the level has settled.
+        std::vector<SStep> steps{{2.0f, [&] { liveBefore = live(); }}};
+        for (int hint = 0; hint < 3; ++hint) {
+            steps.push_back({0.05f, [&] { ASSERT_TRUE(Lua("assert(play_field:Hint())")); }});
+            steps.push_back({0.3f, [&, hint] { EXPECT_GT(live(), liveBefore) << "hint " << hint << " shows"; }});
+            steps.push_back({1.6f, [&, hint] { EXPECT_EQ(live(), liveBefore) << "hint " << hint << " has ended"; }});
+        }
+        auto ran = Play(std::move(steps));
+        app.Run();
+        EXPECT_EQ(*ran, 10u);
+        EXPECT_EQ(TempDir::Read(SaveFolder() + "Log.html").find("Lua error:"), std::string::npos);
+    }));
+}
+
 TEST_F(GameAppTest, EscapeInTheLevelGoesBackToTheMenuWithTheFindsKept)
 {
     EXPECT_TRUE(RunOnce([&] {
