@@ -1065,7 +1065,8 @@ TEST_F(GameAppTest, AHintInTheDemoLevelLeavesNothingBehindOnceItHasEnded)
         for (int hint = 0; hint < 3; ++hint) {
             steps.push_back({0.05f, [&] { ASSERT_TRUE(Lua("assert(play_field:Hint())")); }});
             steps.push_back({0.3f, [&, hint] { EXPECT_GT(live(), liveBefore) << "hint " << hint << " shows"; }});
-            steps.push_back({1.6f, [&, hint] { EXPECT_EQ(live(), liveBefore) << "hint " << hint << " has ended"; }});
+            // A hint shows for 2.2 s.
+            steps.push_back({2.1f, [&, hint] { EXPECT_EQ(live(), liveBefore) << "hint " << hint << " has ended"; }});
         }
         auto ran = Play(std::move(steps));
         app.Run();
