@@ -91,8 +91,9 @@ void hgeFont::Parse(const char* text, size_t size, const char* name, bool bMipma
             line += c;
     }
     if (lines.empty() || lines[0] != kHeader) {
-        hge->System_Log("Font %s has incorrect format.", name);
-        DataFault::Report(std::string("Font ") + (name ? name : "") + " has incorrect format.");
+        const std::string line = std::string("Font ") + (name ? name : "") + " has incorrect format.";
+        hge->System_Log("%s", line.c_str());
+        DataFault::Report(line);
         return;
     }
     for (size_t n = 1; n < lines.size(); ++n) {

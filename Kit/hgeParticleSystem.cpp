@@ -103,9 +103,10 @@ hgeParticleSystem::hgeParticleSystem(const char* filename, hgeSprite* sprite) : 
     void* data = filename ? hge->Resource_Load(filename, &size) : nullptr;
     if (data) {
         if (!ReadInfo(data, size, &info)) {
-            hge->System_Log("Particle system file %s is too short (%u bytes)", filename, unsigned(size));
-            DataFault::Report(std::string("Particle system file ") + filename + " is too short (" +
-                              std::to_string(size) + " bytes)");
+            const std::string line = std::string("Particle system file ") + filename + " is too short (" +
+                                     std::to_string(size) + " bytes)";
+            hge->System_Log("%s", line.c_str());
+            DataFault::Report(line);
         }
         hge->Resource_Free(data);
     }

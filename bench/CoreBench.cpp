@@ -3,6 +3,7 @@
 // short or long earlier runs. And the cost of a start's header against the size of the old
 // page: only its last runs are read, so a page of hundreds of megabytes left by another
 // program costs a start no more than one of a few.
+#include "Platform/FileRead.h"
 #include "Quarnel/Core/GameLog.h"
 
 #include <benchmark/benchmark.h>
@@ -82,15 +83,7 @@ void BM_SessionHeaderOverLongPage(benchmark::State& state)
             CGameLog::Info("Texture loaded: data/Textures/background_" + std::to_string(i) + ".png");
     }
     std::string runs;
-    {
-        FILE* file = std::fopen(path.c_str(), "rb");
-        char buffer[65536];
-        size_t got;
-        while (file && (got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-            runs.append(buffer, got);
-        if (file)
-            std::fclose(file);
-    }
+    Platform::ReadWholeFile(path, runs);
     const std::string line = std::string(199, 'f') + "\n";
     std::string page = CGameLog::PageHead();
     const size_t foreign = static_cast<size_t>(state.range(0)) << 20;

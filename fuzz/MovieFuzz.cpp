@@ -31,9 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     options.softEdges = true;
     options.softSizeX = int(size % 37);
     options.softSizeY = int(size % 23);
-    const int width = int(info.pic_width), height = int(info.pic_height);
     const int pitch = int(CMovieReader::TextureWidth(info));
-    std::vector<uint32_t> packed(size_t(width) * height);
     std::vector<DWORD> texture(size_t(pitch) * CMovieReader::TextureHeight(info));
     ogg_packet packet;
     for (int i = 0; i < kPackets && reader.NextVideoPacket(&packet); ++i) {
@@ -43,8 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::abort();
         th_ycbcr_buffer planes;
         if (result == 0 && reader.GetFrame(planes)) {
-            CMovieEntity::PackPicture(planes, info, packed.data());
-            CMovieEntity::ConvertPicture(packed.data(), width, height, texture.data(), pitch, options);
+            CMovieEntity::ConvertPlanes(planes, info, texture.data(), pitch, options);
         }
     }
     if (reader.Rewind() != CMovieReader::kOpened)

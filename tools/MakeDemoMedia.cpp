@@ -5,6 +5,7 @@
 // credits font <data>/Font/comics.fnt and comics.png, the credits' two logos
 // <data>/Textures/MakerLogoMini.png and GameLogoMini.png, and the menu's title
 // <data>/Textures/Title.png.
+#include "Platform/FileRead.h"
 #include "tools/ImageFiles.h"
 #include "tools/ToolFiles.h"
 
@@ -25,18 +26,12 @@
 namespace {
 using ToolFiles::WriteFile;
 
+// The file's bytes; empty when it cannot be read.
 std::string ReadFile(const std::string& path)
 {
-    std::string out;
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f)
-        return out;
-    char chunk[65536];
-    size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0)
-        out.append(chunk, n);
-    std::fclose(f);
-    return out;
+    std::string bytes;
+    Platform::ReadWholeFile(path, bytes);
+    return bytes;
 }
 
 uint32_t Argb(float a, float r, float g, float b)

@@ -561,7 +561,9 @@ void GlRenderDevice::Draw(const D3DStateShadow& s, int primType, const hgeVertex
     bool alphaTest = s.alphaTestEnable && s.alphaRef >= 1 &&
                      !(s.alphaBlendEnable && s.srcBlend == D3D::kSrcAlpha &&
                        (s.destBlend == D3D::kInvSrcAlpha || s.destBlend == D3D::kOne));
-    const Program* program = g.GetProgram(stage0, stage1, alphaTest, VerticesWhite(vertices, vertexCount), nullptr);
+    // Plain white vertices are opaque too: the blend below asks only when they are not.
+    const bool white = VerticesWhite(vertices, vertexCount);
+    const Program* program = g.GetProgram(stage0, stage1, alphaTest, white, nullptr);
     if (!program)
         return;
 
@@ -582,7 +584,7 @@ void GlRenderDevice::Draw(const D3DStateShadow& s, int primType, const hgeVertex
     // need not read the destination.
     bool blend = s.alphaBlendEnable && !(s.srcBlend == D3D::kSrcAlpha && s.destBlend == D3D::kInvSrcAlpha &&
                                          (!stage0 || tex0->second.opaque) && (stage1 != 2 || tex1->second.opaque) &&
-                                         VerticesOpaque(vertices, vertexCount));
+                                         (white || VerticesOpaque(vertices, vertexCount)));
     if (blend) {
         glEnable(GL_BLEND);
         glBlendFunc(BlendFactor(s.srcBlend), BlendFactor(s.destBlend));

@@ -1,6 +1,7 @@
 // The kit object's window, message loop and focus handling.
 #include "Kit/SDL/HgeImpl.h"
 
+#include "Kit/CodePage.h"
 #include "Kit/GL/Graphics.h"
 #include "Kit/SDL/IconResources.h"
 #include "Kit/WindowFit.h"
@@ -117,7 +118,7 @@ bool HGE_Impl::System_Initiate()
     Platform::WindowDrawable::WatchSystemEvents();
     UpdateLetterbox();
     // Typed characters come in one 8-bit code page: 1252 unless the settings choose 1250 or 1251.
-    m_input.SetCodePage(m_ini.GetInt("SYSTEM", "CodePage", 1252));
+    m_input.SetCodePage(m_ini.GetInt("SYSTEM", "CodePage", CodePage::kDefault));
     // The window shows only after its first black frame, so it never flashes what it held.
     if (m_graphics->Gfx_BeginScene(0)) {
         m_graphics->Gfx_Clear(0xFF000000);

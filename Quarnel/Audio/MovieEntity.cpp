@@ -480,7 +480,10 @@ void CMovieEntity::ConvertPlanes(const th_ycbcr_buffer planes, const th_info& in
     if (width <= 0 || height <= 0)
         return;
     // The chroma of each pixel, spread to the picture's width, one row at a time.
-    std::vector<uint8_t> rowCb(static_cast<size_t>(width)), rowCr(static_cast<size_t>(width));
+    // Kept between frames: a movie converts one frame after another at one width.
+    thread_local std::vector<uint8_t> rowCb, rowCr;
+    rowCb.resize(size_t(width));
+    rowCr.resize(size_t(width));
     const int64_t sx = options.softSizeX, sy = options.softSizeY, w = width, h = height;
     // Columns in the soft band: [0, leftEnd) and [rightStart, width).
     const int leftEnd = int(std::min<int64_t>(std::max<int64_t>(sx, 0), w));

@@ -87,8 +87,9 @@ public:
 
     // (Y << 16) | (Cb << 8) | Cr.
     static uint32_t PackYCbCr(uint8_t y, uint8_t cb, uint8_t cr) { return uint32_t(y) << 16 | uint32_t(cb) << 8 | cr; }
-    // The packed picture (pic_width x pic_height words, top row first) from the decoded
-    // planes, at the picture's offset and with the chroma planes' own subsampling.
+    // The one-pixel-at-a-time form the fast path below is held to: the packed picture
+    // (pic_width x pic_height words, top row first) from the decoded planes, at the picture's
+    // offset and with the chroma planes' own subsampling.
     static void PackPicture(const th_ycbcr_buffer planes, const th_info& info, uint32_t* out);
     // One packed pixel as 0xAARRGGBB, with the chroma key applied.
     static DWORD YCbCrToARGB(uint32_t packed, const SPictureOptions& options);

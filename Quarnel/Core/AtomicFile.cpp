@@ -131,15 +131,7 @@ bool MoveIntoPlace(const std::string& tempPath, const std::string& path, bool re
 {
     if (replace)
         return rename(tempPath.c_str(), path.c_str()) == 0;
-    if (renameat2(AT_FDCWD, tempPath.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0)
-        return true;
-    if (errno != EINVAL && errno != ENOSYS)
-        return false;
-    // A file system without the no-replace rename: a hard link fails on an existing name too.
-    if (link(tempPath.c_str(), path.c_str()) != 0)
-        return false;
-    unlink(tempPath.c_str());
-    return true;
+    return RenameNoReplace(tempPath, path);
 }
 
 bool WriteThroughTemporary(const std::string& path, const std::string& bytes, std::string* error, bool replace)
@@ -201,6 +193,19 @@ bool WriteThroughTemporary(const std::string& path, const std::string& bytes, st
 }
 
 } // namespace
+
+bool RenameNoReplace(const std::string& from, const std::string& to)
+{
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    // A file system without the no-replace rename: a hard link fails on an existing name too.
+    if (link(from.c_str(), to.c_str()) != 0)
+        return false;
+    unlink(from.c_str());
+    return true;
+}
 
 std::string TargetOfStrayTemporary(const std::string& name)
 {

@@ -34,6 +34,10 @@ void SetFileWriteHookForTesting(FileWriteHook hook, size_t chunkSize = 0);
 // path left when killed mid-write (their process no longer runs) are removed.
 bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string* error = nullptr);
 
+// Renames from to to without replacing an existing file, also on file systems without a
+// no-replace rename; false with errno set (EEXIST when to exists).
+bool RenameNoReplace(const std::string& from, const std::string& to);
+
 // For the name of one of the temporary files these writers make (the target's name, ".tmp.",
 // the writer's process id, ".", a counter) that a writer killed mid-write left, its process
 // no longer running: the target's name. Empty for every other name, and for the temporary

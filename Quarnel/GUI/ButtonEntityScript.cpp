@@ -5,7 +5,7 @@
 #include "Quarnel/GUI/ButtonEntity.h"
 #include "Quarnel/GUI/TextEntity.h"
 #include "Quarnel/Scene/EntityScriptSupport.h"
-#include "Quarnel/Scene/ManagerOwned.h"
+#include "Quarnel/Scene/EntityHandle.h"
 
 #include <luabind/luabind.hpp>
 
@@ -78,7 +78,7 @@ bool RegisterButtonEntityScriptApi()
     lua_State* L = ScriptHost::Instance().GetLuaState();
     typedef void (CButtonEntity::*ByNameSetter)(const std::string&);
     typedef void (CButtonEntity::*BySpriteSetter)(const hgeSprite*);
-    module(L)[class_<CButtonEntity, CGUIControl, Quarnel::CManagerOwned<CButtonEntity>>("CButtonEntity")
+    module(L)[class_<CButtonEntity, CGUIControl, Quarnel::ScriptSupport::EntityHandle<CButtonEntity>>("CButtonEntity")
                   .def(constructor<const std::string&, const std::string&, const std::string&, const std::string&,
                                    CButtonListener*>())
                   .def(constructor<const hgeSprite*, const hgeSprite*, const hgeSprite*, const std::string&,

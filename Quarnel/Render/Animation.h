@@ -45,3 +45,8 @@ private:
 };
 
 } // namespace Quarnel
+
+// Scripts hold animations an entity owns through handles (those they share are counted).
+template <> struct Quarnel::ScriptSupport::IsHandleClass<Quarnel::CAnimation> : std::true_type
+{
+};

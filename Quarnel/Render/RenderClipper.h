@@ -35,3 +35,8 @@ protected:
 };
 
 } // namespace Quarnel
+
+// The clipper is part of the entity it clips: scripts hold it through a handle.
+template <> struct Quarnel::ScriptSupport::IsHandleClass<Quarnel::CRenderClipper> : std::true_type
+{
+};

@@ -107,3 +107,8 @@ private:
 };
 
 } // namespace Quarnel
+
+// A player's game state belongs to the player: scripts hold it through a handle.
+template <> struct Quarnel::ScriptSupport::IsHandleClass<Quarnel::CGameState> : std::true_type
+{
+};

@@ -55,3 +55,8 @@ bool ParseBool(const std::string& text, bool& value);
 std::string VolumeToString(float value);
 
 } // namespace Quarnel
+
+// Players belong to the game manager: scripts hold them through handles.
+template <> struct Quarnel::ScriptSupport::IsHandleClass<Quarnel::SPlayer> : std::true_type
+{
+};

@@ -21,10 +21,12 @@ namespace ScriptSupport {
 template <typename T> class EntityHandle
 {
 public:
-    explicit EntityHandle(T* entity) : m_entity(entity), m_serial(entity->GetSerial()) {}
+    // Also the holder Lua keeps for an entity its script constructor makes: the entity
+    // manager owns it, so collecting the script value deletes nothing.
+    explicit EntityHandle(T* entity = nullptr) : m_entity(entity), m_serial(entity ? entity->GetSerial() : 0) {}
 
-    // Null once the entity is gone.
-    T* Get() const { return PelfroFramework::CEntity::IsLive(m_entity, m_serial) ? m_entity : nullptr; }
+    // Null once the entity is gone (and for an empty handle).
+    T* Get() const { return m_entity && PelfroFramework::CEntity::IsLive(m_entity, m_serial) ? m_entity : nullptr; }
 
 private:
     T* m_entity;
@@ -44,8 +46,7 @@ namespace luabind {
 
 // Entity pointers go to Lua as handles; from Lua a stale one is an error (luabind turns the
 // exception into a Lua error of the call), nil stays null.
-template <class T>
-struct default_converter<T*, PelfroFramework::EnableIfScriptEntity<T>> : detail::pointer_converter
+template <class T> struct default_converter<T*, PelfroFramework::EnableIfScriptEntity<T>> : detail::pointer_converter
 {
     using detail::pointer_converter::apply;
 
@@ -70,7 +71,7 @@ struct default_converter<T*, PelfroFramework::EnableIfScriptEntity<T>> : detail:
 // luabind's push and object(L, value) convert the pointer as a const value.
 template <class T>
 struct default_converter<T* const, PelfroFramework::EnableIfScriptEntity<T>>
-  : default_converter<T*, PelfroFramework::EnableIfScriptEntity<T>>
+    : default_converter<T*, PelfroFramework::EnableIfScriptEntity<T>>
 {
 };
 

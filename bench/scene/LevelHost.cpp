@@ -89,18 +89,18 @@ public:
             PushButton(false, 512, 384);
             Phase("menu");
         });
-        // A returning player is current already; a first one gives a name.
-        After(1.0f, [this] {
-            if (CGameManager::Instance()->GetCurrPlayer())
-                return;
+        // A returning player is current already; a first one gives a name before Play.
+        if (!CGameManager::Instance()->GetCurrPlayer()) {
             for (const char* c = kPlayerName; *c; ++c)
-                After(0.05f, [this, c] { PushText(*c); });
+                After(c == kPlayerName ? 1.0f : 0.05f, [this, c] { PushText(*c); });
             After(0.05f, [this] { PushKey(SDL_SCANCODE_RETURN, true); });
             After(0.05f, [this] {
                 PushKey(SDL_SCANCODE_RETURN, false);
                 Event("name entered");
             });
-        });
+        } else {
+            After(1.0f, [] {});
+        }
         After(0.3f, [this] { GetKit()->Input_SetMousePos(kPlayX, kPlayY); });
         After(0.2f, [this] { PushButton(true, kPlayX, kPlayY); });
         After(0.05f, [this] {

@@ -12,10 +12,6 @@ class hgeParticleSystem;
 struct hgeParticleSystemInfo;
 
 namespace Quarnel {
-class CAnimation;
-class CRenderClipper;
-class CGameState;
-struct SPlayer;
 
 namespace ScriptSupport {
 
@@ -32,18 +28,6 @@ template <> struct IsHandleClass<hgeParticleSystem> : std::true_type
 {
 };
 template <> struct IsHandleClass<hgeParticleSystemInfo> : std::true_type
-{
-};
-template <> struct IsHandleClass<CAnimation> : std::true_type
-{
-};
-template <> struct IsHandleClass<CRenderClipper> : std::true_type
-{
-};
-template <> struct IsHandleClass<CGameState> : std::true_type
-{
-};
-template <> struct IsHandleClass<SPlayer> : std::true_type
 {
 };
 

@@ -244,7 +244,7 @@ void TimeLimitHook(lua_State* L, lua_Debug*)
 class CallClock
 {
 public:
-    explicit CallClock(lua_State* L) : m_state(MainThread(L))
+    explicit CallClock(lua_State* L) : m_state(L)
     {
         if (g_callDepth++ == 0) {
             g_callStart = std::chrono::steady_clock::now();
@@ -255,7 +255,7 @@ public:
     {
         if (--g_callDepth == 0 && g_stopping) {
             g_stopping = false;
-            lua_sethook(m_state, TimeLimitHook, LUA_MASKCOUNT, kInstructionsPerClockCheck);
+            lua_sethook(MainThread(m_state), TimeLimitHook, LUA_MASKCOUNT, kInstructionsPerClockCheck);
         }
     }
     CallClock(const CallClock&) = delete;
@@ -513,14 +513,8 @@ int ScriptHost::CallUnderLimit(lua_State* L, int nargs, int nresults, int handle
         CallClock clock(L);
         status = lua_pcall(L, nargs, nresults, handler);
     }
-    if (CollectStepDue(L)) {
-        lua_pushcfunction(L, CollectStepCall);
-        const int stepStatus = lua_pcall(L, 0, 0, 0);
-        if (stepStatus != LUA_OK) {
-            ReportFailedCall(L, stepStatus, false);
-            lua_pop(L, 1);
-        }
-    }
+    if (CollectStepDue(L))
+        RunCollector(L, CollectStepCall);
     return status;
 }
 
@@ -542,13 +536,17 @@ bool ScriptHost::CallFunctionOnStack(int nargs, int nresults)
 
 void ScriptHost::CollectAfterFailure(int countBefore)
 {
-    if (lua_gc(m_state, LUA_GCCOUNT, 0) - countBefore <= kFailedCallGrowthKb)
-        return;
-    lua_pushcfunction(m_state, CollectAll);
-    const int status = lua_pcall(m_state, 0, 0, 0);
+    if (lua_gc(m_state, LUA_GCCOUNT, 0) - countBefore > kFailedCallGrowthKb)
+        RunCollector(m_state, CollectAll);
+}
+
+void ScriptHost::RunCollector(lua_State* L, lua_CFunction collect)
+{
+    lua_pushcfunction(L, collect);
+    const int status = lua_pcall(L, 0, 0, 0);
     if (status != LUA_OK) {
-        ReportFailedCall(m_state, status, false);
-        lua_pop(m_state, 1);
+        ReportFailedCall(L, status, false);
+        lua_pop(L, 1);
     }
 }
 

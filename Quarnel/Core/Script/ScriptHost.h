@@ -133,6 +133,8 @@ private:
     bool CallFunctionOnStack(int nargs, int nresults);
     // After a failed call: a full collection when the state grew by much since before (in KB).
     void CollectAfterFailure(int countBefore);
+    // Runs a collector function in a protected call; a finaliser's error is reported.
+    static void RunCollector(lua_State* L, lua_CFunction collect);
 
     // The boundary: runs body, which calls into Lua through luabind; luabind and C++
     // failures are reported, the stack is restored, and R's default is returned.
@@ -156,10 +158,6 @@ struct SProtectedPush
 
 // The C function of ScriptHost::Protected: its first argument is the SProtectedPush.
 int RunProtectedPush(lua_State* L);
-
-} // namespace ScriptHostDetail
-
-namespace ScriptHostDetail {
 
 // luabind's proxies of a table field refer to the stack slots of the frame they were made
 // in: they are read into objects before the arguments are pushed in a call of their own.

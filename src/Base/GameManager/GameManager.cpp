@@ -1,5 +1,7 @@
 #include "src/Base/GameManager/GameManager.h"
 
+#include "Quarnel/Core/AtomicFile.h"
+
 #include "Platform/PathResolver.h"
 #include "Quarnel/Core/GameLog.h"
 #include "Quarnel/Core/Script/ScriptHost.h"
@@ -48,29 +50,10 @@ std::unordered_set<const CGameManager*>& LiveManagers()
     return live;
 }
 
-bool EndsWith(const std::string& text, const std::string& end)
-{
-    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
-
 // Removes the file of exactly that name, never one whose name differs only in case.
 void RemoveFile(const std::string& path)
 {
     std::remove(PlayerFileDiskPath(path, false).c_str());
-}
-
-// Renames without replacing an existing file; false with errno set.
-bool RenameNoReplace(const std::string& from, const std::string& to)
-{
-    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
-        return true;
-    if (errno != EINVAL && errno != ENOSYS)
-        return false;
-    // A file system without the no-replace rename: a hard link fails on an existing name too.
-    if (link(from.c_str(), to.c_str()) != 0)
-        return false;
-    unlink(from.c_str());
-    return true;
 }
 
 // Moves a damaged file out of the way rather than deleting it, so it can still be looked at.
@@ -81,7 +64,7 @@ void SetAside(const std::string& path)
     std::string from = PathResolver::ToSlashPath(path);
     std::string to = from + kSetAsideSuffix;
     bool moved = false;
-    for (int copy = 2; !(moved = RenameNoReplace(from, to)) && errno == EEXIST; ++copy)
+    for (int copy = 2; !(moved = Quarnel::RenameNoReplace(from, to)) && errno == EEXIST; ++copy)
         to = from + "." + std::to_string(copy) + kSetAsideSuffix;
     if (moved)
         CGameLog::Warning("The damaged player file {} was set aside as {}", {from, FileNameOf(to)});
@@ -312,7 +295,7 @@ void CGameManager::SetAsideDamagedFiles()
     if (DIR* dir = opendir(folder.c_str())) {
         while (dirent* entry = readdir(dir)) {
             std::string name = entry->d_name;
-            if (entry->d_type != DT_DIR && EndsWith(name, kStateFileSuffix))
+            if (entry->d_type != DT_DIR && IsStateFileName(name))
                 damaged.push_back(folder + name);
         }
         closedir(dir);

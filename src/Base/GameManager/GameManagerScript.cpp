@@ -57,10 +57,9 @@ luabind::object GetPlayer(CGameManager& manager, const std::string& name)
     return PlayerObject(&manager, manager.GetPlayer(name));
 }
 
-luabind::object GetCurrPlayer(const CGameManager& manager)
+luabind::object GetCurrPlayer(CGameManager& manager)
 {
-    CGameManager* self = const_cast<CGameManager*>(&manager);
-    return PlayerObject(self, self->GetCurrPlayer());
+    return PlayerObject(&manager, manager.GetCurrPlayer());
 }
 
 SPlayerList GetPlayers(CGameManager& manager)

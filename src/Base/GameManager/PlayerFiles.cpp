@@ -206,15 +206,10 @@ void ReportUnsavedPlayerFile(const std::string& path, const std::string& error)
     CGameLog::Error("Cannot save the player file {} ({})", {path, error});
 }
 
-bool SavePlayerFile(const XMLDocument& document, const std::string& path)
+bool IsStateFileName(const std::string& name)
 {
-    std::string target = PlayerFileDiskPath(path, true);
-    std::string error;
-    if (!Quarnel::WriteFileAtomically(target, document.GetFileText(), &error)) {
-        ReportUnsavedPlayerFile(target, error);
-        return false;
-    }
-    return true;
+    const size_t suffix = std::strlen(kStateFileSuffix);
+    return name.size() >= suffix && name.compare(name.size() - suffix, suffix, kStateFileSuffix) == 0;
 }
 
 SStateFileContent StateFileContentOf(const Quarnel::SPlayer& player)
@@ -275,14 +270,10 @@ std::vector<std::string> RemoveUnlistedPlayerFiles(const std::string& folder, co
     while (dirent* entry = readdir(dir))
         names.push_back(entry->d_name);
     closedir(dir);
-    auto isStateFile = [](const std::string& name) {
-        size_t suffix = std::strlen(kStateFileSuffix);
-        return name.size() >= suffix && name.compare(name.size() - suffix, suffix, kStateFileSuffix) == 0;
-    };
     for (const std::string& name : names) {
         std::string target = Quarnel::TargetOfStrayTemporary(name);
-        bool unlisted = target.empty() ? isStateFile(name) && keep.count(name) == 0
-                                       : isStateFile(target) || target == usersFileName;
+        bool unlisted = target.empty() ? IsStateFileName(name) && keep.count(name) == 0
+                                       : IsStateFileName(target) || target == usersFileName;
         if (!unlisted)
             continue;
         struct stat info;

@@ -74,9 +74,8 @@ std::string PlayerFolderDiskPath(const std::string& folder, bool makeFolders);
 // The file name of a path ("/" or "\" separated).
 std::string FileNameOf(const std::string& path);
 
-// Writes the document crash-safely to PlayerFileDiskPath(path, true). False, with an Error row,
-// when it failed.
-bool SavePlayerFile(const Quarnel::XMLDocument& document, const std::string& path);
+// Whether a file name is a player's state file name (it ends with kStateFileSuffix).
+bool IsStateFileName(const std::string& name);
 
 // The Error row of a player file that could not be written, with the writer's error text.
 void ReportUnsavedPlayerFile(const std::string& path, const std::string& error);

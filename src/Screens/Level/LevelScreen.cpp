@@ -56,16 +56,16 @@ void Play(CAnimationEffector* effector)
 CLevelScreen::CLevelScreen(const std::string& className, const std::string& scriptFile) : CGameScreen(className)
 {
     ScriptHost& host = ScriptHost::Instance();
-    m_playField = new CPlayField(this);
-    m_playFieldSerial = m_playField->GetSerial();
-    m_playField->SetName(scriptFile);
-    m_playField->AttachTo(this);
-    m_inventory = new CScriptedGameScreen("data/Scripts/Screens/Inventory.lua", "CInventory");
-    m_inventorySerial = m_inventory->GetSerial();
-    m_inventory->AttachTo(this);
-    m_panel = new CScriptedGameScreen("data/Scripts/Screens/Panel.lua", "CPanel");
-    m_panelSerial = m_panel->GetSerial();
-    m_panel->AttachTo(this);
+    auto* field = new CPlayField(this); // owned by the entity manager, as the two below
+    field->SetName(scriptFile);
+    field->AttachTo(this);
+    m_playField = Quarnel::ScriptSupport::EntityHandle<CPlayField>(field);
+    auto* inventory = new CScriptedGameScreen("data/Scripts/Screens/Inventory.lua", "CInventory");
+    inventory->AttachTo(this);
+    m_inventory = Quarnel::ScriptSupport::EntityHandle<CScriptedGameScreen>(inventory);
+    auto* panel = new CScriptedGameScreen("data/Scripts/Screens/Panel.lua", "CPanel");
+    panel->AttachTo(this);
+    m_panel = Quarnel::ScriptSupport::EntityHandle<CScriptedGameScreen>(panel);
     host.DoFile(scriptFile);
     luabind::object made = host.ScriptCall<luabind::object>(className, className);
     if (made.is_valid() && luabind::type(made) != LUA_TNIL)
@@ -106,17 +106,17 @@ void CLevelScreen::Update(float elapsed)
 
 CScriptedGameScreen* CLevelScreen::GetPanel() const
 {
-    return PelfroFramework::CEntity::IsLive(m_panel, m_panelSerial) ? m_panel : nullptr;
+    return m_panel.Get();
 }
 
 CScriptedGameScreen* CLevelScreen::GetInventory() const
 {
-    return PelfroFramework::CEntity::IsLive(m_inventory, m_inventorySerial) ? m_inventory : nullptr;
+    return m_inventory.Get();
 }
 
 CPlayField* CLevelScreen::GetPlayField() const
 {
-    return PelfroFramework::CEntity::IsLive(m_playField, m_playFieldSerial) ? m_playField : nullptr;
+    return m_playField.Get();
 }
 
 void CLevelScreen::OnGainFocus()

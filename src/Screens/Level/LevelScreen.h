@@ -75,10 +75,8 @@ private:
     std::vector<Quarnel::CGameObjectBase*> LiveInFlight() const;
     void RemoveInFlight(Quarnel::CGameObjectBase* object);
 
-    CPlayField* m_playField = nullptr;
-    CScriptedGameScreen* m_panel = nullptr;
-    CScriptedGameScreen* m_inventory = nullptr;
-    uint64_t m_playFieldSerial = 0, m_panelSerial = 0, m_inventorySerial = 0;
+    Quarnel::ScriptSupport::EntityHandle<CPlayField> m_playField;
+    Quarnel::ScriptSupport::EntityHandle<CScriptedGameScreen> m_panel, m_inventory;
     std::list<CTask> m_tasks; // a list, so the index's iterators stay valid
     std::map<std::string, std::list<CTask>::iterator> m_taskIndex;
     std::vector<Handle> m_inFlight;

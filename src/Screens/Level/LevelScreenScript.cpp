@@ -2,7 +2,7 @@
 
 #include "Quarnel/Core/Script/ScriptHost.h"
 #include "Quarnel/Scene/EntityScriptSupport.h"
-#include "Quarnel/Scene/ManagerOwned.h"
+#include "Quarnel/Scene/EntityHandle.h"
 #include "src/Screens/Level/LevelScreen.h"
 #include "src/Screens/Level/ScriptedGameScreen.h"
 
@@ -32,24 +32,21 @@ bool HasTaskOf(const CLevelScreen* self, const CTask& task)
 }
 
 // The level's own task as a handle: dead once the level has freed its tasks.
-void PushTask(lua_State* L, CLevelScreen* screen, CTask* task)
+// Finds the task while its level screen lives and still holds it.
+Quarnel::ScriptSupport::ObjectHandle<CTask>::Resolver TaskResolver(CLevelScreen* screen, CTask* task)
 {
     const Quarnel::ScriptSupport::EntityHandle<CLevelScreen> level(screen);
-    Quarnel::ScriptSupport::PushHandle<CTask>(L, [level, task]() -> CTask* {
+    return [level, task]() -> CTask* {
         CLevelScreen* live = level.Get();
         return live && PelfroFramework::CEntity::IsLiveAddress(live) && live->HoldsTask(task) ? task : nullptr;
-    });
+    };
 }
 
 luabind::object GetTask(CLevelScreen* self, const std::string& objectName)
 {
     RequireLive(self);
     CTask& task = self->GetTask(objectName);
-    lua_State* L = ScriptHost::Instance().GetLuaState();
-    PushTask(L, self, &task);
-    luabind::object object(luabind::from_stack(L, -1));
-    lua_pop(L, 1);
-    return object;
+    return Quarnel::ScriptSupport::HandleObject<CTask>(ScriptHost::Instance().GetLuaState(), TaskResolver(self, &task));
 }
 
 // The iterator walks by position, so tasks added during the loop are reached too and a
@@ -68,7 +65,7 @@ int NextTask(lua_State* L)
     std::advance(it, static_cast<std::ptrdiff_t>(position));
     lua_pushinteger(L, static_cast<lua_Integer>(position + 1));
     lua_replace(L, lua_upvalueindex(3));
-    PushTask(L, screen, &*it);
+    Quarnel::ScriptSupport::PushHandle<CTask>(L, TaskResolver(screen, &*it));
     return 1;
 }
 
@@ -91,7 +88,7 @@ bool RegisterLevelScreenScriptApi()
 {
     using namespace luabind;
     lua_State* L = ScriptHost::Instance().GetLuaState();
-    module(L)[class_<CLevelScreen, CGameScreen, Quarnel::CManagerOwned<CLevelScreen>>("CLevelScreen")
+    module(L)[class_<CLevelScreen, CGameScreen, Quarnel::ScriptSupport::EntityHandle<CLevelScreen>>("CLevelScreen")
                   .def(constructor<const std::string&, const std::string&>())
                   .def("GetTasks", &GetTasks)
                   .def("AddTask", &Live<&CLevelScreen::AddTask>::Call)

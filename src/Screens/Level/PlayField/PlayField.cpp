@@ -57,12 +57,12 @@ void StopOrGoMedia(CEntity* entity, bool stop)
 
 } // namespace
 
-CPlayField::CPlayField(CLevelScreen* levelScreen) : m_levelScreen(levelScreen)
+CPlayField::CPlayField(CLevelScreen* levelScreen)
 {
     // Scripts construct play fields too: refused before anything is registered.
     if (!CEntity::IsLiveAddress(levelScreen))
         throw std::invalid_argument("CPlayField needs a live level screen");
-    m_levelSerial = levelScreen->GetSerial();
+    m_levelScreen = Quarnel::ScriptSupport::EntityHandle<CLevelScreen>(levelScreen);
     if (PelfroFramework::CEngine* engine = PelfroFramework::GetEngine())
         if (CEntityManager* manager = engine->GetEntityManager())
             manager->AddEntity(this);
@@ -77,7 +77,7 @@ CPlayField::~CPlayField()
 
 CLevelScreen* CPlayField::Level() const
 {
-    return CEntity::IsLive(m_levelScreen, m_levelSerial) ? m_levelScreen : nullptr;
+    return m_levelScreen.Get();
 }
 
 void CPlayField::PruneDeleted()

@@ -84,8 +84,7 @@ private:
 
     std::vector<Quarnel::CGameObjectBase*> m_objects;
     std::map<std::string, size_t> m_byName;
-    CLevelScreen* m_levelScreen;
-    uint64_t m_levelSerial = 0;
+    Quarnel::ScriptSupport::EntityHandle<CLevelScreen> m_levelScreen;
     Quarnel::CGameObjectBase* m_underMouse = nullptr;
     float m_lastMouseX = 0.0f;
     float m_lastMouseY = 0.0f;

@@ -6,7 +6,7 @@
 #include "Quarnel/GUI/GameObjectBase.h"
 #include "Quarnel/Render/Animation.h"
 #include "Quarnel/Scene/EntityScriptSupport.h"
-#include "Quarnel/Scene/ManagerOwned.h"
+#include "Quarnel/Scene/EntityHandle.h"
 #include "src/Screens/Level/LevelScreen.h"
 #include "src/Screens/Level/PlayField/PlayField.h"
 
@@ -83,7 +83,7 @@ bool RegisterPlayFieldScriptApi()
     using namespace luabind;
     lua_State* L = ScriptHost::Instance().GetLuaState();
     // The entity manager owns a play field a script constructs, as every one.
-    module(L)[class_<CPlayField, PelfroFramework::CEntity, Quarnel::CManagerOwned<CPlayField>>("CPlayField")
+    module(L)[class_<CPlayField, PelfroFramework::CEntity, Quarnel::ScriptSupport::EntityHandle<CPlayField>>("CPlayField")
                   .def(constructor<CLevelScreen*>())
                   .def("GetName", &LiveOn<CPlayField, &PelfroFramework::CEntity::GetName>::Call)
                   .def("CreateObject", &CreateObject)

@@ -90,8 +90,8 @@ struct SHostOperation
     std::function<void(ScriptHost&)> run;
 };
 
-// With the collector stepping at every allocation, a pending finaliser raises inside each
-// of the host's own operations; it is reported there, once, and the host goes on.
+// A pending finaliser raises in the collector step that follows one of the host's own
+// operations; it is reported there, once, and the host goes on.
 TEST_F(ScriptFaultTest, FinaliserRaisingInsideEachHostOperationIsReportedOnce)
 {
     ASSERT_TRUE(Host().DoString("Holder = {} function Holder:Take(s) self.s = s end "

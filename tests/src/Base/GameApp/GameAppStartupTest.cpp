@@ -27,9 +27,7 @@
 #include <luabind/luabind.hpp>
 
 #include <cstdlib>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <memory>
 #include <unistd.h>
 
@@ -347,11 +345,9 @@ TEST_F(GameAppStartupTest, TheScriptApiFuzzerReachesEveryRegisteredName)
     Start();
     lua_State* L = ScriptHost::Instance().GetLuaState();
     luabind::bind_class_info(L);
-    std::ifstream in(QUARNEL_SOURCE_DIR "/fuzz/ScriptApiDriver.lua");
-    std::stringstream driver;
-    driver << in.rdbuf();
-    ASSERT_FALSE(driver.str().empty()) << "fuzz/ScriptApiDriver.lua not found";
-    ASSERT_TRUE(ScriptHost::Instance().DoString(driver.str()));
+    const std::string driver = TempDir::Read(QUARNEL_SOURCE_DIR "/fuzz/ScriptApiDriver.lua");
+    ASSERT_FALSE(driver.empty()) << "fuzz/ScriptApiDriver.lua not found";
+    ASSERT_TRUE(ScriptHost::Instance().DoString(driver));
 
     std::vector<std::string> names;
     std::string list = "FuzzNames = {";
