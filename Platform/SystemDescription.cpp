@@ -1,5 +1,7 @@
 #include "Platform/SystemDescription.h"
 
+#include "Platform/RasteriserThreads.h"
+
 #include <SDL.h>
 
 #include <cctype>
@@ -93,6 +95,8 @@ std::string MakeVideoDescription()
     const unsigned int kGlVendor = 0x1F00, kGlRenderer = 0x1F01, kGlVersion = 0x1F02;
     const unsigned int kGlMaxTextureImageUnits = 0x8872;
 
+    // This context is the process's first: the driver takes its thread count from it.
+    Platform::KeepCoreFromSoftwareRasteriser();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return "Unknown";
     // The display connection and the GL driver stay for the game's own window, which

@@ -5,6 +5,7 @@
 #include "Kit/GL/Graphics.h"
 #include "Kit/SDL/IconResources.h"
 #include "Kit/WindowFit.h"
+#include "Platform/RasteriserThreads.h"
 #include "Platform/TerminationSignal.h"
 #include "Platform/WindowDrawable.h"
 
@@ -67,6 +68,7 @@ bool HGE_Impl::System_Initiate()
     MemoryKilobytes(&total, &available);
     System_Log("Memory: %ldK total, %ldK free\n", total, available);
 
+    Platform::KeepCoreFromSoftwareRasteriser();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         PostError(std::string("Can't create window: ") + SDL_GetError());
         System_Shutdown();
