@@ -78,8 +78,10 @@ void CBenchHost::WrapCallbacks()
 
 bool CBenchHost::TimedFrame()
 {
-    Clock::time_point start = Clock::now();
     CBenchHost* host = s_host;
+    if (host)
+        host->FrameBegins();
+    Clock::time_point start = Clock::now();
     bool counted = host && host->m_measuring;
     if (counted && host->m_split.lastRenderEnd != Clock::time_point())
         host->m_split.loopMs += Ms(start - host->m_split.lastRenderEnd);

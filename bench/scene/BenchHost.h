@@ -26,6 +26,8 @@ protected:
 
     // Called every frame before the game's own update.
     virtual void BenchFrame(float elapsed) = 0;
+    // Called as each frame of the kit's loop begins, before anything of the game runs in it.
+    virtual void FrameBegins() {}
     // Called after the frame times and the split are printed, before the game ends.
     virtual void PrintFigures() {}
     // Whether the split adds up the pixels drawn (clipped areas: it slows the frame).

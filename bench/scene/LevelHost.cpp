@@ -139,11 +139,31 @@ public:
     }
 
 protected:
-    void BenchFrame(float elapsed) override
+    // A road frame runs from one start of the kit's frame to the next: what the runner
+    // pushes in one frame the game handles in the next.
+    void FrameBegins() override
     {
-        HGE* kit = GetKit();
         if (m_road)
             RecordFrame();
+    }
+
+    void BenchFrame(float elapsed) override
+    {
+        if (!m_road)
+            return RunnerFrame(elapsed);
+        Clock::time_point start = Clock::now();
+        RunnerFrame(elapsed);
+        // The runner's own search for a place to click (hit tests over the whole scene, up
+        // to 25 ms late in the tool step) is no part of the game's frame.
+        m_runnerMs += Ms(Clock::now() - start);
+    }
+
+    void PrintFigures() override { std::printf("finds %d\n", m_finds); }
+
+private:
+    void RunnerFrame(float elapsed)
+    {
+        HGE* kit = GetKit();
         m_time += elapsed;
         m_phaseTime += elapsed;
         m_stepTime += elapsed;
@@ -185,9 +205,6 @@ protected:
         }
     }
 
-    void PrintFigures() override { std::printf("finds %d\n", m_finds); }
-
-private:
     enum class EPhase
     {
         Starting,
@@ -319,9 +336,10 @@ private:
                              std::to_string(preloaded - m_preloaded);
         m_preloaded = preloaded;
         if (m_frameStarted)
-            m_roadFrames.push_back({Ms(now - m_frameStart), m_framePhase, m_frameEvents});
+            m_roadFrames.push_back({Ms(now - m_frameStart) - m_runnerMs, m_framePhase, m_frameEvents});
         m_frameStarted = true;
         m_frameStart = now;
+        m_runnerMs = 0;
         m_framePhase = m_nextPhase;
         m_frameEvents.swap(m_nextEvents);
         m_nextEvents.clear();
@@ -552,6 +570,7 @@ private:
     std::string m_nextPhase, m_nextEvents, m_framePhase, m_frameEvents;
     bool m_frameStarted = false;
     Clock::time_point m_frameStart;
+    double m_runnerMs = 0; // of the frame so far, the runner's own work
     std::set<std::string> m_tried;
     size_t m_icons = 0;
     long m_uploads = 0;
