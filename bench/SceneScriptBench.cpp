@@ -1,6 +1,6 @@
-// The script's share of a sprite scene's frame: N sprite entities moved and turned from Lua
-// each frame as bench/scene/Sprites.lua does (two bound calls a sprite), and the bound call
-// alone, on an engine whose kit draws nothing.
+// The script's share of the sprite scene's frame: bench/scene/Sprites.lua's per-frame step
+// for N sprite entities (two bound calls a sprite), the same without the bound calls, and
+// one bound call alone, on an engine whose kit draws nothing.
 #include "Quarnel/Core/Script/ScriptHost.h"
 #include "Quarnel/Core/Script/ScriptModules.h"
 #include "Quarnel/Scene/EntityManager.h"
@@ -10,6 +10,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -17,45 +19,25 @@ namespace {
 
 struct SScriptedScene : SBenchEngine
 {
-    explicit SScriptedScene(int count)
+    // The scene is run-scene's own script; the Lua-only variant is the same script without
+    // its bound calls (the lines that reach the sprites' entities, "s.e:").
+    SScriptedScene(int count, bool boundCalls)
         : SBenchEngine("scene-script-bench-" + std::to_string(count), Managers())
     {
+        // The script names its texture relative to the game's folder.
+        std::filesystem::current_path(QUARNEL_SOURCE_DIR);
+        std::ifstream file("bench/scene/Sprites.lua");
+        std::string script, line;
+        while (std::getline(file, line))
+            if (boundCalls || line.find("s.e:") == std::string::npos)
+                script += line + "\n";
         ScriptHost& host = ScriptHost::Instance();
         host.SetGlobal("BENCH_N", count);
-        host.DoString(R"(
-            local N = BENCH_N
-            sprites = {}
-            for i = 1, N do
-                local e = CreateSpriteEntity()
-                e:SetLayer(1)
-                sprites[i] = {e = e, x = (i * 37) % 1024, y = (i * 53) % 768, a = i * 0.01,
-                              vx = 40 + i % 60, vy = 30 + i % 45, va = 0.5 + (i % 7) * 0.1}
-            end
-            function BenchFrame(dt)
-                for i = 1, N do
-                    local s = sprites[i]
-                    s.x = (s.x + s.vx * dt) % 1024
-                    s.y = (s.y + s.vy * dt) % 768
-                    s.a = s.a + s.va * dt
-                    s.e:SetXY(s.x, s.y)
-                    s.e:SetAngle(s.a)
-                end
-            end
-            function BenchCalls(n)
-                local e = sprites[1].e
-                for i = 1, n do e:SetAngle(i) end
-            end
-            function BenchLuaOnly(dt)
-                for i = 1, N do
-                    local s = sprites[i]
-                    s.x = (s.x + s.vx * dt) % 1024
-                    s.y = (s.y + s.vy * dt) % 768
-                    s.a = s.a + s.va * dt
-                end
-            end)");
+        host.DoString(script);
+        host.DoString("function BenchCalls(n) local e = CreateSpriteEntity() for i = 1, n do e:SetAngle(i) end end");
         engine->GetEntityManager()->Update(0.0f);
     }
-    ~SScriptedScene() { ScriptHost::Instance().DoString("sprites = nil collectgarbage()"); }
+    ~SScriptedScene() { ScriptHost::Instance().DoString("BenchFrame, BenchCalls = nil, nil collectgarbage()"); }
 
     static std::unique_ptr<PelfroFramework::CEngineManagers> Managers()
     {
@@ -74,7 +56,7 @@ struct SScriptedScene : SBenchEngine
 // The whole script step of a frame.
 void BM_SpriteScriptStep(benchmark::State& state)
 {
-    SScriptedScene scene(int(state.range(0)));
+    SScriptedScene scene(int(state.range(0)), true);
     for (auto _ : state)
         ScriptHost::Instance().ScriptCall<void>("BenchFrame", 1.0f / 60.0f);
 }
@@ -83,16 +65,16 @@ BENCHMARK(BM_SpriteScriptStep)->Arg(500)->Arg(2000)->Arg(10000)->Unit(benchmark:
 // The same Lua arithmetic without the bound calls.
 void BM_SpriteScriptLuaOnly(benchmark::State& state)
 {
-    SScriptedScene scene(int(state.range(0)));
+    SScriptedScene scene(int(state.range(0)), false);
     for (auto _ : state)
-        ScriptHost::Instance().ScriptCall<void>("BenchLuaOnly", 1.0f / 60.0f);
+        ScriptHost::Instance().ScriptCall<void>("BenchFrame", 1.0f / 60.0f);
 }
 BENCHMARK(BM_SpriteScriptLuaOnly)->Arg(500)->Arg(2000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 // One bound entity call from Lua ("SetAngle"), among N live entities.
 void BM_EntityBoundCall(benchmark::State& state)
 {
-    SScriptedScene scene(int(state.range(0)));
+    SScriptedScene scene(int(state.range(0)), true);
     constexpr int kCalls = 1000;
     for (auto _ : state)
         ScriptHost::Instance().ScriptCall<void>("BenchCalls", kCalls);

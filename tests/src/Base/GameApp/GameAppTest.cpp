@@ -194,6 +194,15 @@ std::shared_ptr<size_t> Play(std::vector<SStep> steps)
     return ran;
 }
 
+// Runs the game through the steps and checks that every one of them ran.
+void RunSteps(GameApp& app, std::vector<SStep> steps)
+{
+    const size_t count = steps.size();
+    auto ran = Play(std::move(steps));
+    app.Run();
+    EXPECT_EQ(*ran, count);
+}
+
 // The player skips the intro once its skip buttons take part in the frames.
 const SStep kSkipIntro = {0.05f, [] { PostKey(SDL_SCANCODE_ESCAPE); }};
 
@@ -744,9 +753,7 @@ TEST_F(GameAppTest, TheShownConsoleTakesTheKeyboard)
                              EXPECT_FALSE(console->IsVisible());
                              EXPECT_EQ(NameField(app)->GetText(), "A");
                          }});
-        auto ran = Play(steps);
-        app.Run();
-        EXPECT_EQ(*ran, steps.size());
+        RunSteps(app, std::move(steps));
     }));
 }
 
@@ -771,9 +778,7 @@ TEST_F(GameAppTest, TypedLettersReachTheNameFieldInTheCodePage)
                              // "ж" is not in Windows-1252; "ë" is, but in no class the field takes.
                              EXPECT_EQ(NameField(app)->GetText(), "Zo\xE4\xD6");
                          }});
-        auto ran = Play(steps);
-        app.Run();
-        EXPECT_EQ(*ran, steps.size());
+        RunSteps(app, std::move(steps));
     }));
 }
 
@@ -855,9 +860,7 @@ TEST_F(GameAppTest, AClickOnANameInThePlayersListMakesThatPlayerCurrent)
                                      << player.name;
                              }});
         }
-        auto ran = Play(steps);
-        app.Run();
-        EXPECT_EQ(*ran, steps.size());
+        RunSteps(app, std::move(steps));
     }));
 }
 
@@ -887,9 +890,7 @@ TEST_F(GameAppTest, AClickOnTheVolumeTrackSetsTheMusicVolume)
                                      << click.x;
                              }});
         }
-        auto ran = Play(steps);
-        app.Run();
-        EXPECT_EQ(*ran, steps.size());
+        RunSteps(app, std::move(steps));
     }));
 }
 
@@ -1189,9 +1190,7 @@ TEST_F(GameAppTest, EachHintRingEndsItselfAndGoesWithTheLevel)
             }
             // Well past the end of the last ring (2.2 s).
             steps.push_back({2.6f, [&] { EXPECT_EQ(EntitiesNamed(app, "Hint"), 0); }});
-            auto ran = Play(steps);
-            app.Run();
-            EXPECT_EQ(*ran, steps.size());
+            RunSteps(app, std::move(steps));
         })) << c.what;
     }
 }
@@ -1223,9 +1222,7 @@ TEST_F(GameAppTest, WithOnlyTheBoxLeftTheHintShowsWhatOpensIt)
                                  EXPECT_FLOAT_EQ(hint->GetScrX(), target->GetScrX());
                                  EXPECT_FLOAT_EQ(hint->GetScrY(), target->GetScrY());
                              }});
-            auto ran = Play(steps);
-            app.Run();
-            EXPECT_EQ(*ran, steps.size());
+            RunSteps(app, std::move(steps));
         })) << c.target;
     }
 }
@@ -1282,9 +1279,7 @@ TEST_F(GameAppTest, TheCursorShowsWhatAClickInTheLevelFinds)
                                  EXPECT_EQ(CurrentLevel(), nullptr);
                                  EXPECT_EQ(CursorName(app), "CursorDefault") << "in the menu";
                              }});
-            auto ran = Play(steps);
-            app.Run();
-            EXPECT_EQ(*ran, steps.size());
+            RunSteps(app, std::move(steps));
         })) << c.over;
     }
 }
